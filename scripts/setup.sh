@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Orvik needs and the machine lacks.
+# Usage: scripts/setup.sh run|test
+# A second run finds everything present and installs nothing.
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core)
+test_packages=(clang-format libbenchmark-dev libboost-dev desktop-file-utils appstream dpkg-dev file)
+
+case "${1:-}" in
+  run) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Run as root or install sudo." >&2; exit 1; }
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
