@@ -12,6 +12,7 @@ constexpr unsigned kAsciiEnd = 0x80;  // codes below this are ASCII itself
 constexpr char32_t kUndefined = U'\uFFFD';
 
 // Codes 0x80 to 0xFF; 0x98 is the one code without a character.
+// clang-format off
 constexpr std::array<char32_t, 128> kUpperHalf = {
     // 0x80
     U'\u0402', U'\u0403', U'\u201A', U'\u0453', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
@@ -35,6 +36,7 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     U'\u0440', U'\u0441', U'\u0442', U'\u0443', U'\u0444', U'\u0445', U'\u0446', U'\u0447',
     U'\u0448', U'\u0449', U'\u044A', U'\u044B', U'\u044C', U'\u044D', U'\u044E', U'\u044F',
 };
+// clang-format on
 
 using Entry = std::pair<char32_t, CodePage1251Code>;
 

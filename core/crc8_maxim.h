@@ -26,8 +26,12 @@ constexpr std::uint8_t ReverseBits(std::uint8_t value) {
   return reversed;
 }
 
-constexpr std::uint8_t ReflectIn(std::uint8_t byte) { return kRefIn ? ReverseBits(byte) : byte; }
-constexpr std::uint8_t ReflectOut(std::uint8_t reg) { return kRefOut ? ReverseBits(reg) : reg; }
+constexpr std::uint8_t ReflectIn(std::uint8_t byte) {
+  return kRefIn ? ReverseBits(byte) : byte;
+}
+constexpr std::uint8_t ReflectOut(std::uint8_t reg) {
+  return kRefOut ? ReverseBits(reg) : reg;
+}
 
 // The shift register run most significant bit first, with the reflections done explicitly.
 constexpr std::uint8_t Bitwise(std::span<const std::uint8_t> bytes) {

@@ -24,7 +24,8 @@ constexpr std::array<LayoutLetter, 6> kLayoutLetters = {{
 constexpr CodePage1251Code kCaseOffset = 'a' - 'A';
 
 constexpr bool IsBetween(CodePage1251Code code, char first, char last) {
-  return code >= static_cast<CodePage1251Code>(first) && code <= static_cast<CodePage1251Code>(last);
+  return code >= static_cast<CodePage1251Code>(first) &&
+         code <= static_cast<CodePage1251Code>(last);
 }
 
 }  // namespace
