@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Checks an installed Orvik tree as a desktop sees it: the desktop entry and the
+# metainfo validate, the entry starts an installed program and names the installed icon,
+# the icon is there at every size, and the programs are the ones the metainfo provides.
+# Usage: check_tree.sh PREFIX VERSION   (PREFIX holds bin/ and share/)
+set -euo pipefail
+prefix=$1
+version=$2
+
+app_id=org.orvik.Orvik
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+icons=$prefix/share/icons/hicolor
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
+
+# desktop-file-validate exits 0 on warnings and hints: any output is a finding.
+if ! report=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$report" ]; then
+  fail "desktop-file-validate: $report"
+fi
+# Pedantic hints stay allowed: the one left asks for a lower-case id, and the id is fixed.
+appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli validate"
+# The tree check also finds the desktop entry the metainfo launches.
+appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree"
+
+exec_program=$(desktop_key Exec | cut -d' ' -f1)
+[ -x "$prefix/bin/$exec_program" ] || fail "Exec=$exec_program is not installed in bin/"
+icon_name=$(desktop_key Icon)
+[ "$icon_name" = "$app_id" ] || fail "Icon=$icon_name, expected $app_id"
+
+svg=$icons/scalable/apps/$app_id.svg
+file -b "$svg" | grep -q '^SVG' || fail "no SVG icon at $svg"
+for size in 32 64; do
+  png=$icons/${size}x${size}/apps/$app_id.png
+  described=$(file -b "$png" 2>&1)
+  case "$described" in
+    "PNG image data, $size x $size,"*) ;;
+    *) fail "$png is not a $size x $size PNG: $described" ;;
+  esac
+done
+
+provided=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo" | sort)
+installed=
+[ -d "$prefix/bin" ] && installed=$(find "$prefix/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+[ "$provided" = "$installed" ] ||
+  fail "metainfo provides [$(echo $provided)] but bin/ holds [$(echo $installed)]"
+for program in $installed; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
+
+newest_release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+[ "$newest_release" = "$version" ] ||
+  fail "newest release in the metainfo is $newest_release, the project is $version"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed tree at $prefix is complete and valid"
