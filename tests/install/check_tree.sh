@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks an installed Orvik tree as a desktop sees it: the desktop entry and the
-# metainfo validate, the entry starts an installed program and names the installed icon,
-# the icon is there at every size, and the programs are the ones the metainfo provides.
+# metainfo validate, the entry starts an installed program whose window it matches and
+# names the installed icon, the icon is there at every size, and the programs are the
+# ones the metainfo provides.
 # Usage: check_tree.sh PREFIX VERSION   (PREFIX holds bin/ and share/)
 set -euo pipefail
 prefix=$1
 version=$2
+here=$(cd "$(dirname "$0")" && pwd)
 
 app_id=org.orvik.Orvik
 desktop=$prefix/share/applications/$app_id.desktop
@@ -28,7 +30,15 @@ appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli valida
 appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree"
 
 exec_program=$(desktop_key Exec | cut -d' ' -f1)
-[ -x "$prefix/bin/$exec_program" ] || fail "Exec=$exec_program is not installed in bin/"
+window_class=$(desktop_key StartupWMClass)
+if [ ! -x "$prefix/bin/$exec_program" ]; then
+  fail "Exec=$exec_program is not installed in bin/"
+elif [ -z "$window_class" ]; then
+  fail "no StartupWMClass, so a desktop cannot tie the running window to the entry"
+else
+  "$here/check_window_class.sh" "$prefix/bin/$exec_program" "$window_class" ||
+    fail "the running window does not match the desktop entry"
+fi
 icon_name=$(desktop_key Icon)
 [ "$icon_name" = "$app_id" ] || fail "Icon=$icon_name, expected $app_id"
 
@@ -47,7 +57,7 @@ provided=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo" | sort)
 installed=
 [ -d "$prefix/bin" ] && installed=$(find "$prefix/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
 [ "$provided" = "$installed" ] ||
-  fail "metainfo provides [$(echo $provided)] but bin/ holds [$(echo $installed)]"
+  fail "metainfo provides [$(paste -sd' ' <<<"$provided")] but bin/ holds [$(paste -sd' ' <<<"$installed")]"
 for program in $installed; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
