@@ -1,0 +1,219 @@
+#include "rom_code_text.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "byte_text.h"
+#include "hex_digit.h"
+#include "hex_groups.h"
+#include "rom_crc.h"
+
+namespace orvik {
+namespace {
+
+constexpr std::size_t kIdBytes = kRomCodeDataBytes - 1;  // after the family code
+constexpr std::size_t kLinuxIdDigits = kIdBytes * kByteTextLength;
+constexpr std::size_t kNumberDigits = kRomCodeBytes * kByteTextLength;
+constexpr std::size_t kNumberDigitsWithoutCheck = kRomCodeDataBytes * kByteTextLength;
+constexpr std::u32string_view kLinuxSeparators = U"-.";
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ReadBytes {
+  Bytes bytes;  // wire order as the notation gives it
+  RomCodeNotation notation;
+  bool may_reverse;  // a plain run of bytes, which some tools print backwards
+};
+using ReadResult = std::variant<ReadBytes, TextError>;
+
+TextError Fault(TextFault fault, std::size_t position, std::optional<char32_t> character,
+                std::string message) {
+  return {fault, position, character, std::move(message)};
+}
+
+const std::string& ByteCountRule() {
+  static const std::string rule = "; a ROM code has " + std::to_string(kRomCodeDataBytes) +
+                                  ", or " + std::to_string(kRomCodeBytes) + " with its check byte";
+  return rule;
+}
+
+TextError TooFewBytes(std::size_t count, std::size_t position) {
+  return Fault(TextFault::kTooFewBytes, position, std::nullopt,
+               std::to_string(count) + (count == 1 ? " byte" : " bytes") + ByteCountRule());
+}
+
+TextError TooManyBytes(std::size_t position, char32_t character) {
+  return Fault(TextFault::kTooManyBytes, position, character,
+               "more than " + std::to_string(kRomCodeBytes) + " bytes" + ByteCountRule());
+}
+
+std::uint8_t DigitsValue(std::u32string_view digits) {
+  unsigned value = 0;
+  for (char32_t digit : digits) value = value * kHexBase + *TypedHexDigitValue(digit);
+  return static_cast<std::uint8_t>(value);
+}
+
+// Two digits a byte, first pair first.
+Bytes Pairs(std::u32string_view digits) {
+  Bytes bytes;
+  for (std::size_t i = 0; i + kByteTextLength <= digits.size(); i += kByteTextLength) {
+    bytes.push_back(DigitsValue(digits.substr(i, kByteTextLength)));
+  }
+  return bytes;
+}
+
+char32_t FirstCharacter(const HexGroup& group) {
+  return group.prefixed ? U'0' : group.digits.front();
+}
+
+std::string Describe(const HexSeparator& separator) {
+  if (separator.blank) return "a blank";
+  return std::string("'") + static_cast<char>(separator.character) + "'";
+}
+
+std::optional<TextError> MixedSeparator(const HexGroups& text) {
+  for (const HexSeparator& separator : text.separators) {
+    const HexSeparator& first = text.separators.front();
+    if (!separator.SameKind(first)) {
+      return Fault(TextFault::kMixedSeparators, separator.position, separator.character,
+                   Describe(separator) + " between bytes separated by " + Describe(first));
+    }
+  }
+  return std::nullopt;
+}
+
+ReadResult ReadContinuous(const HexGroup& group) {
+  const std::size_t digits = group.digits.size();
+  if (digits % kByteTextLength != 0) {
+    return Fault(TextFault::kOddDigitCount, group.End(), std::nullopt,
+                 std::to_string(digits) +
+                     " digits in a row; without separators every byte needs two digits");
+  }
+  if (digits > kNumberDigits) {
+    return TooManyBytes(group.DigitPosition(kNumberDigits), group.digits[kNumberDigits]);
+  }
+  if (digits < kNumberDigitsWithoutCheck) return TooFewBytes(digits / kByteTextLength, group.End());
+  return ReadBytes{Pairs(group.digits), RomCodeNotation::kContinuous, true};
+}
+
+// The number's least significant byte is the family code: the pairs in reverse.
+ReadResult ReadNumber(const HexGroup& group) {
+  const std::size_t digits = group.digits.size();
+  const std::string rule = "; a ROM code as a number has " + std::to_string(kNumberDigits) +
+                           " digits, or " + std::to_string(kNumberDigitsWithoutCheck) +
+                           " without its check byte";
+  if (digits > kNumberDigits) {
+    return Fault(TextFault::kNumberLength, group.DigitPosition(kNumberDigits),
+                 group.digits[kNumberDigits],
+                 "more than " + std::to_string(kNumberDigits) + " digits after 0x" + rule);
+  }
+  if (digits != kNumberDigits && digits != kNumberDigitsWithoutCheck) {
+    return Fault(TextFault::kNumberLength, group.End(), std::nullopt,
+                 std::to_string(digits) + " digits after 0x" + rule);
+  }
+  Bytes bytes = Pairs(group.digits);
+  std::reverse(bytes.begin(), bytes.end());
+  return ReadBytes{std::move(bytes), RomCodeNotation::kNumber, true};
+}
+
+// Family, the 48-bit ID most significant byte first, and in the kernel log the check byte.
+bool IsLinuxName(const HexGroups& text) {
+  const auto& groups = text.groups;
+  if (text.braced || groups.size() < 2 || groups.size() > 3) return false;
+  if (text.separators.front().blank ||
+      kLinuxSeparators.find(text.separators.front().character) == std::u32string_view::npos) {
+    return false;
+  }
+  for (const HexGroup& group : groups) {
+    if (group.prefixed) return false;
+  }
+  return groups[0].digits.size() == kByteTextLength && groups[1].digits.size() == kLinuxIdDigits &&
+         (groups.size() == 2 || groups[2].digits.size() == kByteTextLength);
+}
+
+ReadResult ReadLinuxName(const HexGroups& text) {
+  Bytes bytes = {DigitsValue(text.groups[0].digits)};
+  const Bytes id = Pairs(text.groups[1].digits);
+  bytes.insert(bytes.end(), id.rbegin(), id.rend());
+  if (text.groups.size() == 3) bytes.push_back(DigitsValue(text.groups[2].digits));
+  return ReadBytes{std::move(bytes), RomCodeNotation::kLinuxName, false};
+}
+
+ReadResult ReadSeparated(const HexGroups& text) {
+  const HexGroup& first = text.groups.front();
+  Bytes bytes;
+  for (std::size_t k = 0; k < text.groups.size(); ++k) {
+    const HexGroup& group = text.groups[k];
+    if (k == kRomCodeBytes) return TooManyBytes(group.position, FirstCharacter(group));
+    if (text.braced && !group.prefixed) {
+      return Fault(TextFault::kPrefix, group.position, FirstCharacter(group),
+                   "every byte of a C array needs 0x");
+    }
+    if (group.prefixed != first.prefixed) {
+      return Fault(TextFault::kPrefix, group.position, FirstCharacter(group),
+                   group.prefixed ? "0x here, but not on the first byte"
+                                  : "no 0x here, but on the first byte");
+    }
+    if (group.digits.size() > kByteTextLength) {
+      return Fault(TextFault::kLongByte, group.DigitPosition(kByteTextLength),
+                   group.digits[kByteTextLength], "a separated byte has at most two digits");
+    }
+    bytes.push_back(DigitsValue(group.digits));
+  }
+  if (bytes.size() < kRomCodeDataBytes) return TooFewBytes(bytes.size(), text.groups.back().End());
+  return ReadBytes{std::move(bytes),
+                   text.braced ? RomCodeNotation::kCArray : RomCodeNotation::kSeparated, true};
+}
+
+ReadResult ReadNotation(const HexGroups& text) {
+  const HexGroup& first = text.groups.front();
+  if (text.groups.size() == 1 && !text.braced) {
+    if (!first.prefixed) return ReadContinuous(first);
+    if (first.digits.size() > kByteTextLength) return ReadNumber(first);
+  }
+  if (IsLinuxName(text)) return ReadLinuxName(text);
+  return ReadSeparated(text);
+}
+
+bool CheckByteIsRight(const Bytes& bytes) {
+  return ComputeRomCrc(std::span(bytes).first(kRomCodeDataBytes)) == bytes[kRomCodeDataBytes];
+}
+
+RomCode MakeRomCode(ReadBytes read) {
+  RomCode code;
+  code.notation = read.notation;
+  Bytes& bytes = read.bytes;
+  if (bytes.size() == kRomCodeBytes) {
+    if (read.may_reverse && !CheckByteIsRight(bytes)) {
+      Bytes reversed(bytes.rbegin(), bytes.rend());
+      if (CheckByteIsRight(reversed)) {
+        bytes = std::move(reversed);
+        code.reversed = true;
+      }
+    }
+    code.check_byte = bytes[kRomCodeDataBytes];
+  }
+  std::copy_n(bytes.begin(), kRomCodeDataBytes, code.bytes.begin());
+  return code;
+}
+
+}  // namespace
+
+RomCodeTextResult ReadRomCodeText(std::u16string_view text) {
+  if (text.size() > kMaxRomCodeTextLength) {
+    return Fault(TextFault::kTooLong, kMaxRomCodeTextLength, std::nullopt,
+                 "longer than " + std::to_string(kMaxRomCodeTextLength) + " characters");
+  }
+  auto split = SplitHexGroups(text);
+  if (const auto* error = std::get_if<TextError>(&split)) return *error;
+  const HexGroups& groups = std::get<HexGroups>(split);
+  if (auto error = MixedSeparator(groups)) return *std::move(error);
+  auto read = ReadNotation(groups);
+  if (auto* error = std::get_if<TextError>(&read)) return std::move(*error);
+  return MakeRomCode(std::get<ReadBytes>(std::move(read)));
+}
+
+}  // namespace orvik

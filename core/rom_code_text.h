@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "text_error.h"
+
+namespace orvik {
+
+// The family code and the six ID bytes: what the check byte is computed over.
+inline constexpr std::size_t kRomCodeDataBytes = 7;
+// The same with the check byte.
+inline constexpr std::size_t kRomCodeBytes = 8;
+// No notation of a ROM code needs more (UTF-16) characters; longer text is refused unread.
+inline constexpr std::size_t kMaxRomCodeTextLength = 200;
+
+enum class RomCodeNotation {
+  kSeparated,   // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
+  kContinuous,  // 281D3C6B0500009B
+  kCArray,      // { 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }
+  kLinuxName,   // 28-0000056b3c1d (sysfs), 28.0000056b3c1d.9b (kernel log)
+  kNumber,      // 0x9b0000056b3c1d28: 64 bits, check byte first
+};
+
+struct RomCode {
+  // Wire order: the family code, then the 48-bit ID least significant byte first.
+  std::array<std::uint8_t, kRomCodeDataBytes> bytes{};
+  // The eighth byte, when the text had one; right or not (compare ComputeRomCrc(bytes)).
+  std::optional<std::uint8_t> check_byte;
+  // The text gave the bytes backwards (check byte first), and only that order's check
+  // byte is right.
+  bool reversed = false;
+  RomCodeNotation notation = RomCodeNotation::kSeparated;
+};
+
+using RomCodeTextResult = std::variant<RomCode, TextError>;
+
+// Reads a ROM code in any of the notations above, with the letters of typing (lower case
+// and the Russian-layout ф и с в у а count as A-F) and blanks at either end.
+RomCodeTextResult ReadRomCodeText(std::u16string_view text);
+
+}  // namespace orvik

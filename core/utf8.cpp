@@ -1,0 +1,73 @@
+#include "utf8.h"
+
+namespace orvik {
+namespace {
+
+constexpr char32_t kLastBasicPlane = 0xFFFF;
+constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char16_t kHighSurrogateBase = 0xD800;
+constexpr char16_t kLowSurrogateBase = 0xDC00;
+constexpr int kSurrogateBits = 10;
+constexpr unsigned kContinuationBits = 6;
+constexpr std::uint8_t kContinuationPayload = 0x3F;
+
+// The lead byte tells the length and its own payload bits; the second byte's range shuts
+// out overlong forms, surrogates and values above U+10FFFF.
+struct Lead {
+  std::uint8_t first;
+  std::uint8_t last;
+  int length;
+  std::uint8_t payload;
+  std::uint8_t second_min;
+  std::uint8_t second_max;
+};
+
+constexpr Lead kLeads[] = {
+    {0x00, 0x7F, 1, 0x7F, 0, 0},       {0xC2, 0xDF, 2, 0x1F, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0x0F, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x0F, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x0F, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x0F, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x07, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x07, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x07, 0x80, 0x8F},
+};
+
+const Lead* FindLead(std::uint8_t byte) {
+  for (const Lead& lead : kLeads) {
+    if (byte >= lead.first && byte <= lead.last) return &lead;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::size_t characters = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte_at = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+    const Lead* lead = FindLead(byte_at(i));
+    if (!lead) return Utf8Error{characters, byte_at(i)};
+    char32_t c = byte_at(i) & lead->payload;
+    for (int k = 1; k < lead->length; ++k) {
+      const std::size_t at = i + k;
+      if (at >= bytes.size()) return Utf8Error{characters, byte_at(i)};
+      const std::uint8_t min = k == 1 ? lead->second_min : 0x80;
+      const std::uint8_t max = k == 1 ? lead->second_max : 0xBF;
+      if (byte_at(at) < min || byte_at(at) > max) return Utf8Error{characters, byte_at(at)};
+      c = (c << kContinuationBits) | (byte_at(at) & kContinuationPayload);
+    }
+    i += lead->length;
+    ++characters;
+    if (c <= kLastBasicPlane) {
+      text.push_back(static_cast<char16_t>(c));
+    } else {
+      c -= kFirstSupplementary;
+      text.push_back(static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits)));
+      text.push_back(static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF)));
+    }
+  }
+  return text;
+}
+
+}  // namespace orvik

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace orvik {
+
+// Where a byte string stops being UTF-8.
+struct Utf8Error {
+  std::size_t character = 0;  // characters decoded before it, so its position counted from 0
+  std::uint8_t byte = 0;      // the first byte that does not fit
+};
+
+// Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing beyond U+10FFFF.
+std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes);
+
+}  // namespace orvik
