@@ -79,7 +79,7 @@ std::optional<TextError> MixedSeparator(const HexGroups& text) {
     const HexSeparator& first = text.separators.front();
     if (!separator.SameKind(first)) {
       return Fault(TextFault::kMixedSeparators, separator.position, separator.character,
-                   Describe(separator) + " between bytes separated by " + Describe(first));
+                   "not the same separator as the first one, " + Describe(first));
     }
   }
   return std::nullopt;

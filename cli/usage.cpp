@@ -1,0 +1,55 @@
+#include "usage.h"
+
+namespace romcrc {
+
+const std::string_view kUsage = R"(Usage: romcrc [CODE...]
+       romcrc --data HEX...
+       romcrc --help | --version
+
+Prints each 1-Wire ROM code CODE in wire order with its check byte, the CRC-8/MAXIM
+of the family code and the six ID bytes. When CODE comes with a check byte, says
+whether it is right; a code whose check byte is right only backwards is read
+backwards, and says so. With no CODE, reads one code a line from standard input
+and answers line by line; blank lines are skipped.
+
+A CODE may be written as
+  28 1D 3C 6B 05 00 00 9B   bytes between blanks, ':', '.', ',' or '-' (one kind)
+  28:1D:3C:6B:5:0:0         where there are separators, one digit is a byte
+  281D3C6B0500009B          14 or 16 digits in a row
+  {0x28,0x1D,0x3C,0x6B,0x5,0x0,0x0,0x9B}
+                            a C array
+  28-0000056b3c1d           a Linux sysfs name: the family code, then the ID as
+                            a number, most significant byte first
+  28.0000056b3c1d.9b        the same in the kernel log, with the check byte
+  0x9b0000056b3c1d28        a 64-bit number, check byte first
+  9B 00 00 05 6B 3C 1D 28   backwards, check byte first
+Letters may be lower case, or the Russian-layout ф и с в у а for A-F. A code
+with blanks needs quotes, or its seven or eight bytes as arguments of their own.
+
+Options:
+  --data HEX...   prints the CRC-8/MAXIM of any bytes, such as a sensor's
+                  scratchpad without its last byte
+  --help          prints this help
+  --version       prints the version
+
+Exit status: 0 when every code was read and every given check byte was right,
+1 when a check byte was wrong, 2 when some input could not be read. Errors go
+to standard error, with the argument or line they were found in.
+
+Examples:
+  $ romcrc 281d3c6b050000
+  28 1D 3C 6B 05 00 00 9B
+  $ romcrc '9B 00 00 05 6B 3C 1D 28'
+  28 1D 3C 6B 05 00 00 9B  check byte right, read reversed
+  $ romcrc 28.0000056b3c1d.9c
+  28 1D 3C 6B 05 00 00 9B  check byte 9C wrong
+  romcrc: argument 1: check byte 9C is wrong, the right one is 9B
+  $ romcrc --data 50 05 4B 46 7F FF 0C 10
+  1C
+  $ romcrc < /sys/bus/w1/devices/w1_bus_master1/w1_master_slaves)";
+
+std::string VersionLine() {
+  return std::string("romcrc ") + ORVIK_VERSION;
+}
+
+}  // namespace romcrc
