@@ -39,7 +39,7 @@ to standard error, with the argument or line they were found in.
 Examples:
   $ romcrc 281d3c6b050000
   28 1D 3C 6B 05 00 00 9B
-  $ romcrc '9B 00 00 05 6B 3C 1D 28'
+  $ romcrc "9B 00 00 05 6B 3C 1D 28"
   28 1D 3C 6B 05 00 00 9B  check byte right, read reversed
   $ romcrc 28.0000056b3c1d.9c
   28 1D 3C 6B 05 00 00 9B  check byte 9C wrong
