@@ -1,5 +1,6 @@
 #include "answers.h"
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
