@@ -66,10 +66,10 @@ void Answers::Code(const std::string& where, std::string_view utf8) {
     line += code.reversed ? "  check byte right, read reversed" : "  check byte right";
   } else if (code.check_byte) {
     const std::string given = FormatHexByte(*code.check_byte);
-    line += "  check byte " + given + " wrong";
-    err_ << kProgram << where << ": check byte " << given << " is wrong, the right one is "
-         << FormatHexByte(crc) << '\n';
+    Print(line + "  check byte " + given + " wrong");
+    Complain(where + ": check byte " + given + " is wrong, the right one is " + FormatHexByte(crc));
     Note(ExitStatus::kWrongCheckByte);
+    return;
   }
   Print(line);
 }
@@ -91,8 +91,14 @@ void Answers::Error(const std::string& where, const orvik::TextError& error) {
 }
 
 void Answers::Fail(std::string_view message) {
-  err_ << kProgram << message << '\n';
+  Complain(message);
   Note(ExitStatus::kUnreadable);
+}
+
+// Answers so far first, so that both streams on one terminal or file read in order.
+void Answers::Complain(std::string_view message) {
+  out_.flush();
+  err_ << kProgram << message << '\n';
 }
 
 void Answers::Note(ExitStatus status) {

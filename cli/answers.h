@@ -30,6 +30,7 @@ class Answers {
   ExitStatus status() const { return status_; }
 
  private:
+  void Complain(std::string_view message);
   void Note(ExitStatus status);
 
   std::ostream& out_;
