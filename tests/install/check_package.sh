@@ -74,12 +74,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Versioned library dependencies only come from dpkg-shlibdeps reading the programs.
 depends=$(field Depends)
 echo "Depends: $depends"
+depends_list=", $depends,"
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)" ||
+  [[ $depends_list == *", $library (>= "* ]] ||
     fail "Depends lacks a versioned $library, so it was not made by shlibdeps"
 done
-echo "$depends" | grep -Eq '(^|, )qt6-qpa-plugins(,|$)' ||
+[[ $depends_list == *", qt6-qpa-plugins,"* ]] ||
   fail "Depends lacks qt6-qpa-plugins, without which no window opens"
+# The window icon is an SVG, read by a plugin that comes with libqt6svg6.
+[[ $depends_list == *", libqt6svg6 "* || $depends_list == *", libqt6svg6,"* ]] ||
+  fail "Depends lacks libqt6svg6, without which the window has no icon"
 if echo "$depends" | grep -Eq 'libasan|libubsan|libtsan|liblsan'; then
   fail "the release package depends on a sanitizer runtime"
 fi
