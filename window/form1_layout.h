@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// Where each control of Form1 stands, in logical pixels, and the point size of its font.
+namespace orvik::layout {
+
+inline constexpr QSize kClientSize{392, 174};
+
+// The seven input boxes and the result box stand in one row, the result box last.
+inline constexpr int kInputBoxes = 7;
+inline constexpr int kRowBoxes = kInputBoxes + 1;
+inline constexpr int kFirstBoxX = 8;
+inline constexpr int kBoxPitch = 48;
+inline constexpr int kBoxY = 64;
+inline constexpr QSize kBoxSize{41, 29};
+inline constexpr int kResultBoxIndex = kInputBoxes;
+
+// index 0 is Text1, kResultBoxIndex is Text8.
+constexpr QRect BoxRect(int index) {
+  return {kFirstBoxX + index * kBoxPitch, kBoxY, kBoxSize.width(), kBoxSize.height()};
+}
+
+inline constexpr QRect kButtonRect{144, 104, 105, 33};
+
+// Captions: "Family code" over box 1, "ID" in the gap of the bracket, "CRC" over the result.
+inline constexpr QRect kFamilyCaptionRect{BoxRect(0).left(), 32, 49, 33};
+inline constexpr QRect kIdCaptionRect{176, 32, 41, 17};
+inline constexpr QRect kCrcCaptionRect{BoxRect(kResultBoxIndex).left(), 40, 41, 25};
+
+// The bracket over the six ID boxes: two ticks and a top run, open where "ID" stands.
+inline constexpr int kBracketLeft = 72;
+inline constexpr int kBracketRight = 320;
+inline constexpr int kBracketTop = 40;
+inline constexpr int kBracketTickBottom = 56;
+inline constexpr int kBracketGapLeft = 160;
+inline constexpr int kBracketGapRight = 232;
+
+inline constexpr qreal kBoxFontPoints = 18;
+inline constexpr qreal kButtonFontPoints = 12;
+inline constexpr qreal kFamilyCaptionPoints = 9.6;
+inline constexpr qreal kIdCaptionPoints = 12;
+inline constexpr qreal kCrcCaptionPoints = 10.8;
+
+}  // namespace orvik::layout

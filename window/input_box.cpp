@@ -1,0 +1,124 @@
+#include "input_box.h"
+
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace orvik {
+namespace {
+
+// Keys that edit or move rather than type, whatever text the keyboard sends with them:
+// on X11 Delete carries "\x7f", and Enter and Escape carry control characters too.
+constexpr std::array kEditingKeys = {
+    Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Left,   Qt::Key_Right,
+    Qt::Key_Up,        Qt::Key_Down,     Qt::Key_Home,   Qt::Key_End,
+    Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Tab,    Qt::Key_Backtab,
+    Qt::Key_Return,    Qt::Key_Enter,    Qt::Key_Escape, Qt::Key_Insert,
+};
+
+bool IsControl(char32_t c) {
+  return QChar::category(c) == QChar::Other_Control;
+}
+
+// A key types text when it is no editing key, no shortcut (Ctrl or Meta held: Ctrl+A
+// sends "\x01", and the copy, cut and undo shortcuts must keep working) and sends at
+// least one character that is not a control character.
+bool TypesText(const QKeyEvent& event) {
+  if (std::find(kEditingKeys.begin(), kEditingKeys.end(), event.key()) != kEditingKeys.end()) {
+    return false;
+  }
+  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  const QList<uint> text = event.text().toUcs4();
+  return std::any_of(text.begin(), text.end(), [](uint c) { return !IsControl(c); });
+}
+
+}  // namespace
+
+InputBox::InputBox(KeyPressHandler keyPress, QWidget* parent)
+    : QLineEdit(parent), keyPress_(std::move(keyPress)) {}
+
+void InputBox::InsertFiltered(const QString& text) {
+  for (const uint typed : text.toUcs4()) {
+    const char32_t accepted = keyPress_(typed);
+    // Backspace is a key, handled as such before any text gets here; as text it is
+    // nothing to insert.
+    if (accepted == 0 || accepted == U'\b') continue;
+    insert(QString::fromUcs4(&accepted, 1));
+  }
+}
+
+void InputBox::paste() {
+  PasteFrom(QClipboard::Clipboard);
+}
+
+void InputBox::PasteFrom(QClipboard::Mode mode) {
+  if (!isReadOnly()) InsertFiltered(QGuiApplication::clipboard()->text(mode));
+}
+
+void InputBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {  // Ctrl+V and Shift+Insert
+    paste();
+    event->accept();
+    return;
+  }
+  if (TypesText(*event)) {
+    InsertFiltered(event->text());
+    event->accept();
+    return;
+  }
+  // The base class acts on the key alone; without the text it can insert nothing
+  // unfiltered (it would type a Meta+letter or a formatting character).
+  QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                        event->isAutoRepeat(), event->count());
+  QLineEdit::keyPressEvent(&withoutText);
+  event->setAccepted(withoutText.isAccepted());
+}
+
+void InputBox::mousePressEvent(QMouseEvent* event) {
+  // Here rather than on focus-in, which a box that already has the focus never gets.
+  if (event->button() == Qt::LeftButton) emit clicked();
+  QLineEdit::mousePressEvent(event);
+}
+
+void InputBox::mouseReleaseEvent(QMouseEvent* event) {
+  // The base class would paste the X11 selection on a middle click unfiltered.
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    PasteFrom(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void InputBox::dropEvent(QDropEvent* event) {
+  if (isReadOnly() || !event->mimeData()->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  event->acceptProposedAction();
+  InsertFiltered(event->mimeData()->text());
+}
+
+void InputBox::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  if (committed.isEmpty() || isReadOnly()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  InsertFiltered(committed);
+  // The rest of the event, the text still being composed, is the base class's to show.
+  QInputMethodEvent composing(event->preeditString(), event->attributes());
+  QLineEdit::inputMethodEvent(&composing);
+  event->accept();
+}
+
+}  // namespace orvik

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <functional>
+
+namespace orvik {
+
+// One of the seven boxes that take a byte of the ROM code. Whatever way text arrives,
+// typed, pasted, dropped or from an input method, it goes through InsertFiltered, so each
+// character passes the window's KeyPress handler before the box's two-character limit.
+class InputBox : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  // Gets every character that would enter the box; returns the character to insert
+  // in its place, or 0 to drop it.
+  using KeyPressHandler = std::function<char32_t(char32_t typed)>;
+
+  InputBox(KeyPressHandler keyPress, QWidget* parent);
+
+  // The one way in: inserts the accepted characters one by one at the cursor, the first
+  // replacing a selection; what the length limit refuses is dropped.
+  void InsertFiltered(const QString& text);
+
+ public slots:
+  // Hides QLineEdit::paste: the standard context menu connects its Paste action to
+  // "paste()" by name, and that name now finds this slot.
+  void paste();
+
+ signals:
+  // A left click into the box, also when it already has the focus.
+  void clicked();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  void PasteFrom(QClipboard::Mode mode);
+
+  KeyPressHandler keyPress_;
+};
+
+}  // namespace orvik
