@@ -1,0 +1,587 @@
+#include <QAccessible>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "form_driver.h"
+
+namespace {
+
+constexpr int kInputBoxes = orvik::layout::kInputBoxes;
+constexpr int kResultBox = orvik::layout::kRowBoxes;
+
+// The ways text gets into a box besides typing.
+enum class Path { Typed, CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop, InputMethod };
+
+const std::pair<Path, const char*> kPaths[] = {
+    {Path::Typed, "typed"},
+    {Path::CtrlV, "Ctrl+V"},
+    {Path::ShiftInsert, "Shift+Insert"},
+    {Path::ContextMenu, "context menu Paste"},
+    {Path::MiddleClick, "middle click"},
+    {Path::Drop, "drop"},
+    {Path::InputMethod, "input method"},
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Path)
+
+class TestForm1 : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controls_data();
+  void controls();
+  void windowHasAFixedFrameWithOnlyTheCloseBox();
+  void accessibleNames_data();
+  void accessibleNames();
+  void startsEmptyWithTheFocusInTheFirstBox();
+
+  void roadOfOneCalculation();
+  void calculate_data();
+  void calculate();
+  void secondCalculationChangesNothing();
+  void anyEditMarksTheResultStale_data();
+  void anyEditMarksTheResultStale();
+  void resultFollowsThePalette();
+
+  void insertedText_data();
+  void insertedText();
+  void insertionReplacesTheSelection_data();
+  void insertionReplacesTheSelection();
+  void typingRunsOnThroughTheBoxes();
+  void pastedTextStaysInItsBox();
+  void typingOverAnOldCodeReplacesIt();
+
+  void editingKeys_data();
+  void editingKeys();
+  void clickEmptiesTheBox_data();
+  void clickEmptiesTheBox();
+  void otherButtonsDoNotEmptyTheBox();
+  void tabOrderGoesRound();
+  void movingInChangesNoText();
+  void enterNeverPressesTheButton();
+  void resultBoxTakesNoInput();
+
+ private:
+  static bool PlatformHas(Path path);
+  void Insert(Path path, int box, const QString& text);
+  FormDriver driver_;
+};
+
+void TestForm1::init() {
+  QVERIFY(driver_.Start());
+}
+
+void TestForm1::cleanup() {
+  driver_.Stop();
+  QApplication::setPalette(QPalette());
+  QGuiApplication::clipboard()->clear();
+}
+
+// --- The window ---
+
+void TestForm1::controls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  const int boxX[] = {8, 56, 104, 152, 200, 248, 296, 344};
+  for (int number = 1; number <= kResultBox; ++number) {
+    const QString name = QStringLiteral("Text%1").arg(number);
+    QTest::newRow(qPrintable(name)) << name << QRect(boxX[number - 1], 64, 41, 29) << QString();
+  }
+  QTest::newRow("Command1") << "Command1" << QRect(144, 104, 105, 33) << u"Подсчет"_qs;
+  QTest::newRow("Label1") << "Label1" << QRect(8, 32, 49, 33) << "Family code";
+  QTest::newRow("Label2") << "Label2" << QRect(344, 40, 41, 25) << "CRC";
+  QTest::newRow("Label3") << "Label3" << QRect(176, 32, 41, 17) << "ID";
+}
+
+void TestForm1::controls() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  const QWidget* control = driver_.Form().findChild<QWidget*>(name);
+  QVERIFY(control);
+  QCOMPARE(control->geometry(), geometry);
+  QVERIFY(control->isVisible());
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    QCOMPARE(label->text(), caption);
+    QVERIFY(!label->autoFillBackground());
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+    QCOMPARE(button->text(), caption);
+  } else {
+    const auto* box = qobject_cast<const QLineEdit*>(control);
+    QVERIFY(box);
+    QCOMPARE(box->maxLength(), 2);
+    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(box->isReadOnly(), name == "Text8");
+  }
+}
+
+void TestForm1::windowHasAFixedFrameWithOnlyTheCloseBox() {
+  orvik::Form1& form = driver_.Form();
+  QCOMPARE(form.objectName(), "Form1");
+  QCOMPARE(form.windowTitle(), "Orvik");
+  QCOMPARE(form.size(), QSize(392, 174));
+  QCOMPARE(form.minimumSize(), form.size());
+  QCOMPARE(form.maximumSize(), form.size());
+  const Qt::WindowFlags flags = form.windowFlags();
+  QVERIFY(flags & Qt::CustomizeWindowHint);
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(!form.windowIcon().isNull());
+  QVERIFY(!form.windowIcon().pixmap(32).isNull());
+}
+
+void TestForm1::accessibleNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("accessibleName");
+  QTest::newRow("family code box") << "Text1"
+                                   << "Family code";
+  for (int byte = 1; byte <= 6; ++byte) {
+    const QString name = QStringLiteral("Text%1").arg(byte + 1);
+    QTest::newRow(qPrintable(QStringLiteral("ID byte %1").arg(byte)))
+        << name << QStringLiteral("ID byte %1").arg(byte);
+  }
+  QTest::newRow("result box") << "Text8"
+                              << "CRC";
+  QTest::newRow("button, by its caption") << "Command1" << u"Подсчет"_qs;
+}
+
+void TestForm1::accessibleNames() {
+  QFETCH(QString, name);
+  QFETCH(QString, accessibleName);
+  QWidget* control = driver_.Form().findChild<QWidget*>(name);
+  QVERIFY(control);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  QVERIFY(accessible);
+  QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+void TestForm1::startsEmptyWithTheFocusInTheFirstBox() {
+  for (int number = 1; number <= kResultBox; ++number)
+    QVERIFY(driver_.Box(number)->text().isEmpty());
+  QCOMPARE(driver_.FocusName(), "Text1");
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  driver_.Type("7");
+  QCOMPARE(driver_.Box(1)->text(), "7");
+}
+
+// --- Calculating ---
+
+void TestForm1::roadOfOneCalculation() {
+  const QStringList code = {"02", "1C", "B8", "01", "00", "00", "00"};
+  for (int k = 0; k < kInputBoxes; ++k) {
+    driver_.Type(code[k].left(1));
+    QCOMPARE(driver_.FocusName(), QStringLiteral("Text%1").arg(k + 1));
+    driver_.Type(code[k].mid(1));
+    const int next = std::min(k + 2, kInputBoxes);
+    QCOMPARE(driver_.FocusName(), QStringLiteral("Text%1").arg(next));
+  }
+  QCOMPARE(driver_.InputTexts(), code);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+
+  driver_.ClickButton();
+  QCOMPARE(driver_.InputTexts(), code);
+  QCOMPARE(driver_.Box(kResultBox)->text(), "A2");
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+}
+
+void TestForm1::calculate_data() {
+  QTest::addColumn<QStringList>("typed");
+  QTest::addColumn<QStringList>("boxes");
+  QTest::addColumn<QString>("result");
+  const QStringList zeros(kInputBoxes, "00");
+  QTest::newRow("all empty become 00") << QStringList(kInputBoxes) << zeros << "00";
+  QTest::newRow("02 1C B8 01 gives A2")
+      << QStringList{"02", "1C", "B8", "01", "00", "00", "00"}
+      << QStringList{"02", "1C", "B8", "01", "00", "00", "00"} << "A2";
+  QTest::newRow("family 01 gives 3D")
+      << QStringList{"01", "", "", "", "", "", ""}
+      << QStringList{"01", "00", "00", "00", "00", "00", "00"} << "3D";
+  QTest::newRow("result below 16 keeps its zero, 0A")
+      << QStringList{"01", "01", "00", "00", "00", "00", "00"}
+      << QStringList{"01", "01", "00", "00", "00", "00", "00"} << "0A";
+  QTest::newRow("result 02") << QStringList{"1", "4d", "", "", "", "", ""}
+                             << QStringList{"01", "4D", "00", "00", "00", "00", "00"} << "02";
+  QTest::newRow("seven FF give 14")
+      << QStringList(kInputBoxes, "ff") << QStringList(kInputBoxes, "FF") << "14";
+  QTest::newRow("single digits gain a leading zero")
+      << QStringList{"7", "A", "", "f", "0", "", "9"}
+      << QStringList{"07", "0A", "00", "0F", "00", "00", "09"} << "7A";
+}
+
+void TestForm1::calculate() {
+  QFETCH(QStringList, typed);
+  QFETCH(QStringList, boxes);
+  QFETCH(QString, result);
+  for (int k = 0; k < kInputBoxes; ++k) {
+    driver_.ClickBox(k + 1);
+    driver_.Type(typed[k]);
+  }
+  driver_.ClickButton();
+  QCOMPARE(driver_.InputTexts(), boxes);
+  QCOMPARE(driver_.Box(kResultBox)->text(), result);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+}
+
+void TestForm1::secondCalculationChangesNothing() {
+  driver_.Type("021cb801");
+  driver_.ClickButton();
+  const QStringList boxes = driver_.InputTexts();
+  std::vector<std::unique_ptr<QSignalSpy>> changes;
+  for (int number = 1; number <= kResultBox; ++number) {
+    changes.push_back(std::make_unique<QSignalSpy>(driver_.Box(number), &QLineEdit::textChanged));
+  }
+  driver_.ClickButton();
+  QCOMPARE(driver_.InputTexts(), boxes);
+  QCOMPARE(driver_.Box(kResultBox)->text(), "A2");
+  for (const auto& spy : changes) QCOMPARE(spy->count(), 0);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+}
+
+void TestForm1::anyEditMarksTheResultStale_data() {
+  QTest::addColumn<int>("box");
+  QTest::addColumn<KeyStrokes>("keys");
+  for (int number = 1; number <= kInputBoxes; ++number) {
+    QTest::addRow("Backspace in Text%d", number) << number << KeyStrokes{keys::kBackspace};
+  }
+  QTest::newRow("typing into Text4 after End")
+      << 4 << KeyStrokes{keys::kEnd, keys::kBackspace, keys::Char('5')};
+  QTest::newRow("Ctrl+X in Text7") << 7 << KeyStrokes{keys::Ctrl('a'), keys::Ctrl('x')};
+  QTest::newRow("Ctrl+Z in Text2")
+      << 2 << KeyStrokes{keys::kEnd, keys::kBackspace, keys::Ctrl('z')};
+}
+
+void TestForm1::anyEditMarksTheResultStale() {
+  QFETCH(int, box);
+  QFETCH(KeyStrokes, keys);
+  driver_.Type("0102030405060");
+  driver_.ClickButton();
+  const QString result = driver_.Box(kResultBox)->text();
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+
+  driver_.Box(box)->setFocus(Qt::TabFocusReason);
+  driver_.Press(keys);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(driver_.Box(kResultBox)->text(), result);
+}
+
+void TestForm1::resultFollowsThePalette() {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Button, QColor(0x80, 0x40, 0x00));
+  palette.setColor(QPalette::Base, QColor(0x00, 0x60, 0x30));
+  QApplication::setPalette(palette);
+  QTRY_COMPARE(driver_.ShownResultBackground(), QColor(0x80, 0x40, 0x00));
+
+  driver_.ClickButton();
+  QCOMPARE(driver_.ShownResultBackground(), QColor(0x00, 0x60, 0x30));
+
+  palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0xA0));
+  QApplication::setPalette(palette);
+  QTRY_COMPARE(driver_.ShownResultBackground(), QColor(0x20, 0x20, 0xA0));
+}
+
+// --- Text entering a box ---
+
+bool TestForm1::PlatformHas(Path path) {
+  return path != Path::MiddleClick || QGuiApplication::clipboard()->supportsSelection();
+}
+
+void TestForm1::Insert(Path path, int box, const QString& text) {
+  QLineEdit* target = driver_.Box(box);
+  switch (path) {
+    case Path::Typed:
+      driver_.Type(text);
+      break;
+    case Path::CtrlV:
+      driver_.PasteByKeys(text);
+      break;
+    case Path::ShiftInsert:
+      QGuiApplication::clipboard()->setText(text);
+      driver_.Press(keys::kShiftInsert);
+      break;
+    case Path::ContextMenu: {
+      // The menu a right click opens, without popping it up.
+      QGuiApplication::clipboard()->setText(text);
+      const std::unique_ptr<QMenu> menu(target->createStandardContextMenu());
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+      }
+      QVERIFY(paste);
+      paste->trigger();
+      break;
+    }
+    case Path::MiddleClick:
+      QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+      driver_.ClickBox(box, Qt::MiddleButton);
+      break;
+    case Path::Drop: {
+      // As a drag brings it: entering the box makes it the target of the drop.
+      QMimeData data;
+      data.setText(text);
+      const QPoint where = target->rect().center();
+      QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(target, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(target, &drop);
+      break;
+    }
+    case Path::InputMethod: {
+      QInputMethodEvent event;
+      event.setCommitString(text);
+      QApplication::sendEvent(target, &event);
+      break;
+    }
+  }
+}
+
+// The same filter on every path. The rows hold at most two accepted characters, the
+// second one last, so that typed keys, which follow the focus, end up in Text1 as well.
+void TestForm1::insertedText_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("expected");
+  const std::pair<const char*, std::pair<QString, QString>> cases[] = {
+      {"digits", {"42", "42"}},
+      {"lower case becomes upper case", {"bf", "BF"}},
+      {"Russian-layout letters become A-F", {u"фИ"_qs, "AB"}},
+      {"Russian-layout letters of keys C to F", {u"уВ"_qs, "ED"}},
+      {"letters beyond F are dropped", {u"GzЖыЁ"_qs, ""}},
+      {"characters between 9 and A are dropped", {":;<=>?@", ""}},
+      {"blanks and control characters are dropped", {" \t\r\n\x01\x16", ""}},
+      {"one digit among rejects", {"x7!", "7"}},
+      {"look-alikes of hex digits are dropped", {u"Ａ٣Łà𝟘"_qs, ""}},
+      {"formatting and private-use characters are dropped", {u"\u200d\u200e\ue000"_qs, ""}},
+      {"characters beyond the basic plane are dropped", {u"😀"_qs, ""}},
+      {"accepted after rejects", {u"\u00e0Жc\u200d9"_qs, "C9"}},
+  };
+  for (const auto& [path, pathName] : kPaths) {
+    for (const auto& [name, texts] : cases) {
+      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
+    }
+  }
+}
+
+void TestForm1::insertedText() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  QFETCH(QString, expected);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  Insert(path, 1, text);
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(driver_.Box(1)->text(), expected);
+  QCOMPARE(driver_.Box(2)->text(), QString());
+  QCOMPARE(driver_.FocusName(), expected.size() == 2 ? "Text2" : "Text1");
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+}
+
+void TestForm1::insertionReplacesTheSelection_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("expected");
+  for (const auto& [path, pathName] : kPaths) {
+    // A drop and a middle click put the text where the pointer is, not over the selection.
+    if (path == Path::Drop || path == Path::MiddleClick) continue;
+    QTest::addRow("%s: one character replaces both", pathName) << path << "c"
+                                                               << "C";
+    QTest::addRow("%s: a rejected character keeps the selection", pathName) << path << "z"
+                                                                            << "12";
+    QTest::addRow("%s: two characters replace both", pathName) << path << "e5"
+                                                               << "E5";
+  }
+}
+
+void TestForm1::insertionReplacesTheSelection() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  QFETCH(QString, expected);
+  driver_.Type("12");
+  driver_.Press(keys::kBacktab);  // back into Text1, which selects its text
+  QCOMPARE(driver_.Box(1)->selectedText(), "12");
+  Insert(path, 1, text);
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(driver_.Box(1)->text(), expected);
+}
+
+void TestForm1::typingRunsOnThroughTheBoxes() {
+  driver_.Type("0123456789abcd");
+  QCOMPARE(driver_.InputTexts(), (QStringList{"01", "23", "45", "67", "89", "AB", "CD"}));
+  QCOMPARE(driver_.FocusName(), "Text7");
+  driver_.Type("e");  // a fifteenth digit: the box is full and the focus stays
+  QCOMPARE(driver_.Box(7)->text(), "CD");
+  QCOMPARE(driver_.FocusName(), "Text7");
+}
+
+void TestForm1::pastedTextStaysInItsBox() {
+  driver_.PasteByKeys("123456");
+  QCOMPARE(driver_.InputTexts(), (QStringList{"12", "", "", "", "", "", ""}));
+  QCOMPARE(driver_.FocusName(), "Text2");
+}
+
+void TestForm1::typingOverAnOldCodeReplacesIt() {
+  driver_.Type("0123456789abcd");
+  driver_.ClickButton();
+  driver_.ClickBox(1);
+  driver_.Type("021CB801000000");
+  QCOMPARE(driver_.InputTexts(), (QStringList{"02", "1C", "B8", "01", "00", "00", "00"}));
+}
+
+// --- Editing ---
+
+void TestForm1::editingKeys_data() {
+  using namespace keys;
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<KeyStrokes>("keys");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("clipboard");
+  // Any change that leaves two characters moves the focus on, an undo too.
+  QTest::addColumn<QString>("focus");
+  QTest::newRow("Backspace deletes the last digit") << "12" << KeyStrokes{kBackspace} << "1"
+                                                    << ""
+                                                    << "Text1";
+  QTest::newRow("Delete deletes the digit after the cursor")
+      << "12" << KeyStrokes{kHome, kDelete} << "2"
+      << ""
+      << "Text1";
+  QTest::newRow("Left then Backspace") << "12" << KeyStrokes{kLeft, kBackspace} << "2"
+                                       << ""
+                                       << "Text1";
+  QTest::newRow("Left then a digit goes in front") << "1" << KeyStrokes{kLeft, Char('3')} << "31"
+                                                   << ""
+                                                   << "Text2";
+  QTest::newRow("Home, Right, Delete") << "12" << KeyStrokes{kHome, kRight, kDelete} << "1"
+                                       << ""
+                                       << "Text1";
+  QTest::newRow("Home, Shift+Right, Backspace")
+      << "12" << KeyStrokes{kHome, kShiftRight, kBackspace} << "2"
+      << ""
+      << "Text1";
+  QTest::newRow("Shift+Left selects, a digit replaces")
+      << "12" << KeyStrokes{kShiftLeft, Char('a')} << "1A"
+      << ""
+      << "Text2";
+  QTest::newRow("Ctrl+A then Delete empties") << "12" << KeyStrokes{Ctrl('a'), kDelete} << ""
+                                              << ""
+                                              << "Text1";
+  QTest::newRow("Ctrl+A, Ctrl+C copies") << "12" << KeyStrokes{Ctrl('a'), Ctrl('c')} << "12"
+                                         << "12"
+                                         << "Text1";
+  QTest::newRow("Ctrl+A, Ctrl+X cuts") << "12" << KeyStrokes{Ctrl('a'), Ctrl('x')} << ""
+                                       << "12"
+                                       << "Text1";
+  QTest::newRow("Ctrl+Z undoes the last edit") << "12" << KeyStrokes{kBackspace, Ctrl('z')} << "12"
+                                               << ""
+                                               << "Text2";
+  QTest::newRow("Escape and F2 change nothing") << "1" << KeyStrokes{kEscape, kF2} << "1"
+                                                << ""
+                                                << "Text1";
+}
+
+void TestForm1::editingKeys() {
+  QFETCH(QString, start);
+  QFETCH(KeyStrokes, keys);
+  QFETCH(QString, expected);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, focus);
+  driver_.Type(start);
+  if (start.size() == 2) driver_.Press(keys::kBacktab);  // the focus jumped on: come back
+  driver_.Press(keys::kEnd);
+  QCOMPARE(driver_.FocusName(), "Text1");
+
+  driver_.Press(keys);
+  QCOMPARE(driver_.Box(1)->text(), expected);
+  QCOMPARE(driver_.FocusName(), focus);
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestForm1::clickEmptiesTheBox_data() {
+  QTest::addColumn<int>("box");
+  QTest::addColumn<bool>("focusedBefore");
+  for (int number = 1; number <= kInputBoxes; ++number) {
+    QTest::addRow("Text%d, from another box", number) << number << false;
+    QTest::addRow("Text%d, already focused", number) << number << true;
+  }
+}
+
+void TestForm1::clickEmptiesTheBox() {
+  QFETCH(int, box);
+  QFETCH(bool, focusedBefore);
+  driver_.Type("0123456789abcd");
+  driver_.ClickButton();
+  if (focusedBefore) driver_.Box(box)->setFocus(Qt::TabFocusReason);
+  driver_.ClickBox(box);
+  QCOMPARE(driver_.Box(box)->text(), QString());
+  QCOMPARE(driver_.FocusName(), QStringLiteral("Text%1").arg(box));
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(driver_.InputTexts().join("").size(), 12);  // the other boxes keep theirs
+}
+
+void TestForm1::otherButtonsDoNotEmptyTheBox() {
+  driver_.Type("12");
+  driver_.ClickBox(1, Qt::RightButton);
+  if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+  QCOMPARE(driver_.Box(1)->text(), "12");
+}
+
+void TestForm1::tabOrderGoesRound() {
+  QStringList forward;
+  for (int step = 0; step < 9; ++step) {
+    driver_.Press(keys::kTab);
+    forward << driver_.FocusName();
+  }
+  QCOMPARE(forward, (QStringList{"Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
+                                 "Command1", "Text1"}));
+  QStringList backward;
+  for (int step = 0; step < 9; ++step) {
+    driver_.Press(keys::kBacktab);
+    backward << driver_.FocusName();
+  }
+  QCOMPARE(backward, (QStringList{"Command1", "Text8", "Text7", "Text6", "Text5", "Text4", "Text3",
+                                  "Text2", "Text1"}));
+}
+
+void TestForm1::movingInChangesNoText() {
+  driver_.Type("0123456789abcd");
+  const QStringList boxes = driver_.InputTexts();
+  driver_.ClickButton();
+  for (int step = 0; step < 18; ++step) driver_.Press(step < 9 ? keys::kTab : keys::kBacktab);
+  QCOMPARE(driver_.InputTexts(), boxes);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+}
+
+void TestForm1::enterNeverPressesTheButton() {
+  QSignalSpy clicks(driver_.Button(), &QPushButton::clicked);
+  driver_.Type("1");
+  for (int step = 0; step <= kResultBox; ++step) {
+    driver_.Press(keys::kReturn);
+    driver_.Press(keys::kEnter);
+    driver_.Press(keys::kTab);
+  }
+  QCOMPARE(clicks.count(), 0);
+  QCOMPARE(driver_.Box(kResultBox)->text(), QString());
+  QCOMPARE(driver_.Box(1)->text(), "1");
+}
+
+void TestForm1::resultBoxTakesNoInput() {
+  driver_.Box(kResultBox)->setFocus(Qt::TabFocusReason);
+  QCOMPARE(driver_.FocusName(), "Text8");
+  driver_.Type("12");
+  driver_.PasteByKeys("34");
+  driver_.Press(keys::kBackspace);
+  QCOMPARE(driver_.Box(kResultBox)->text(), QString());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
