@@ -55,9 +55,12 @@ done
 
 provided=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo" | sort)
 installed=
-[ -d "$prefix/bin" ] && installed=$(find "$prefix/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+if [ -d "$prefix/bin" ]; then
+  installed=$(find "$prefix/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+fi
 [ "$provided" = "$installed" ] ||
-  fail "metainfo provides [$(paste -sd' ' <<<"$provided")] but bin/ holds [$(paste -sd' ' <<<"$installed")]"
+  fail "metainfo provides [$(paste -sd' ' <<<"$provided")]," \
+    "bin/ holds [$(paste -sd' ' <<<"$installed")]"
 for program in $installed; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
