@@ -22,13 +22,18 @@ struct KeyStroke {
 using KeyStrokes = QList<KeyStroke>;
 Q_DECLARE_METATYPE(KeyStroke)
 
+// One code point as text. QString::fromUcs4 would drop U+FEFF as a byte order mark.
+inline QString CodePointText(char32_t c) {
+  return QStringView(QChar::fromUcs4(c)).toString();
+}
+
 namespace keys {
 
 // A character as the keyboard types it: Latin letters and digits on their keys, capitals
 // with Shift, everything else (Cyrillic, symbols) with its text only.
 inline KeyStroke Char(char32_t c) {
   KeyStroke stroke;
-  stroke.text = QString::fromUcs4(&c, 1);
+  stroke.text = CodePointText(c);
   const char32_t upper = QChar::toUpper(c);
   if (upper >= U'A' && upper <= U'Z') {
     stroke.key = Qt::Key(Qt::Key_A + (upper - U'A'));

@@ -363,7 +363,7 @@ void TestForm1::insertedText_data() {
       {"blanks and control characters are dropped", {" \t\r\n\x01\x16", ""}},
       {"one digit among rejects", {"x7!", "7"}},
       {"look-alikes of hex digits are dropped", {u"Ａ٣Łà𝟘"_qs, ""}},
-      {"formatting and private-use characters are dropped", {u"\u200d\u200e\ue000"_qs, ""}},
+      {"formatting and private-use characters are dropped", {u"\u200d\u200e\ufeff\ue000"_qs, ""}},
       {"characters beyond the basic plane are dropped", {u"😀"_qs, ""}},
       {"accepted after rejects", {u"\u00e0Жc\u200d9"_qs, "C9"}},
   };

@@ -1,0 +1,236 @@
+// What the window shows, checked on its pixels. CTest runs this at QT_SCALE_FACTOR 1
+// and 2: the fonts are fitted in logical pixels and must hold at both.
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QStyle>
+#include <QTest>
+#include <optional>
+
+#include "background_picture.h"
+#include "font_fit.h"
+#include "form_driver.h"
+
+namespace {
+
+constexpr int kInk = 110;  // grey level below which a pixel is text (black on pale)
+
+// The bounding box, in device pixels, of the ink inside `area` (logical pixels).
+std::optional<QRect> InkIn(const QImage& image, const QRect& area) {
+  const qreal ratio = image.devicePixelRatio();
+  const QRect device(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+                     QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+  std::optional<QRect> ink;
+  for (int y = device.top(); y <= device.bottom(); ++y) {
+    for (int x = device.left(); x <= device.right(); ++x) {
+      if (qGray(image.pixel(x, y)) >= kInk) continue;
+      ink = ink ? ink->united(QRect(x, y, 1, 1)) : QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+QRect DeviceRect(const QImage& image, const QRect& area) {
+  const qreal ratio = image.devicePixelRatio();
+  return {QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+          QSize(qRound(area.width() * ratio), qRound(area.height() * ratio))};
+}
+
+// Clipped text is cut at the edge of its area, so its ink reaches that edge.
+bool StrictlyInside(const QRect& ink, const QRect& area) {
+  return ink.left() > area.left() && ink.top() > area.top() && ink.right() < area.right() &&
+         ink.bottom() < area.bottom();
+}
+
+QString Describe(const QRect& rect) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height());
+}
+
+}  // namespace
+
+class TestForm1Look : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void boxTextShowsWhole_data();
+  void boxTextShowsWhole();
+  void captionShowsWhole_data();
+  void captionShowsWhole();
+  void fontsAreTheFormFont_data();
+  void fontsAreTheFormFont();
+  void largestFittingFont_data();
+  void largestFittingFont();
+  void backgroundIsRenderedOncePerRatio();
+  void windowShowsThePictureAndTheBracket();
+
+ private:
+  FormDriver driver_;
+};
+
+void TestForm1Look::init() {
+  QVERIFY(driver_.Start());
+  driver_.Button()->setFocus();  // no cursor in any box
+}
+
+void TestForm1Look::cleanup() {
+  driver_.Stop();
+}
+
+void TestForm1Look::boxTextShowsWhole_data() {
+  QTest::addColumn<QString>("text");
+  for (const char* text : {"88", "FF", "WW", "DD", "00", "A2", "B"}) QTest::newRow(text) << text;
+}
+
+void TestForm1Look::boxTextShowsWhole() {
+  QFETCH(QString, text);
+  // Bypasses the filter: W is the widest letter, not a hex digit.
+  for (int number = 1; number <= orvik::layout::kRowBoxes; ++number)
+    driver_.Box(number)->setText(text);
+  driver_.Button()->setFocus();  // the focus jumped along the boxes, selecting their text
+  for (int number = 1; number <= orvik::layout::kRowBoxes; ++number) {
+    QLineEdit* box = driver_.Box(number);
+    const QImage image = box->grab().toImage();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QRect inside = box->rect().adjusted(frame, frame, -frame, -frame);
+    const auto ink = InkIn(image, inside);
+    QVERIFY2(ink, qPrintable(box->objectName() + " shows no text"));
+    QVERIFY2(StrictlyInside(*ink, DeviceRect(image, inside)),
+             qPrintable(
+                 QStringLiteral("%1: ink %2 reaches the edge of %3")
+                     .arg(box->objectName(), Describe(*ink), Describe(DeviceRect(image, inside)))));
+    // Nothing scrolled out of sight: the ink is about as wide as the text.
+    const qreal textWidth = box->fontMetrics().horizontalAdvance(text) * image.devicePixelRatio();
+    QVERIFY2(ink->width() > 0.7 * textWidth, qPrintable(box->objectName()));
+  }
+}
+
+void TestForm1Look::captionShowsWhole_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"Label1", "Label2", "Label3", "Command1"}) QTest::newRow(name) << name;
+}
+
+void TestForm1Look::captionShowsWhole() {
+  QFETCH(QString, name);
+  QWidget* control = driver_.Form().findChild<QWidget*>(name);
+  QVERIFY(control);
+  // Labels are transparent: look at them on the window, over the picture.
+  const QImage image = driver_.Form().grab().toImage();
+  QRect area = control->geometry();
+  if (qobject_cast<QPushButton*>(control)) {
+    const int frame = control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    area.adjust(frame, frame, -frame, -frame);
+  }
+  const auto ink = InkIn(image, area);
+  QVERIFY2(ink, "no caption to be seen");
+  QVERIFY2(StrictlyInside(*ink, DeviceRect(image, area)),
+           qPrintable(QStringLiteral("ink %1 reaches the edge of %2")
+                          .arg(Describe(*ink), Describe(DeviceRect(image, area)))));
+  if (name == "Label1") {  // "Family code" on two lines
+    const qreal line = QFontMetricsF(control->font()).height() * image.devicePixelRatio();
+    QVERIFY2(ink->height() > line, "the caption does not wrap onto two lines");
+  }
+}
+
+void TestForm1Look::fontsAreTheFormFont_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<qreal>("designPoints");
+  for (int number = 1; number <= orvik::layout::kRowBoxes; ++number) {
+    const QString name = QStringLiteral("Text%1").arg(number);
+    QTest::newRow(qPrintable(name)) << name << 18.0;
+  }
+  QTest::newRow("Command1") << "Command1" << 12.0;
+  QTest::newRow("Label1") << "Label1" << 9.6;
+  QTest::newRow("Label2") << "Label2" << 10.8;
+  QTest::newRow("Label3") << "Label3" << 12.0;
+}
+
+void TestForm1Look::fontsAreTheFormFont() {
+  QFETCH(QString, name);
+  QFETCH(qreal, designPoints);
+  const QWidget* control = driver_.Form().findChild<QWidget*>(name);
+  QVERIFY(control);
+  const QFont font = control->font();
+  QCOMPARE(font.family(), "MS Sans Serif");
+  QCOMPARE(font.styleHint(), QFont::SansSerif);
+  const QFontInfo shown(font);
+  QVERIFY(shown.bold());
+  // At the design size, or shrunk to fit; never larger.
+  QFont design = font;
+  design.setPointSizeF(designPoints);
+  const int designPixels = QFontInfo(design).pixelSize();
+  QVERIFY2(
+      shown.pixelSize() <= designPixels,
+      qPrintable(QStringLiteral("%1 px, designed %2 px").arg(shown.pixelSize()).arg(designPixels)));
+  QVERIFY(shown.pixelSize() >= designPixels / 2);
+}
+
+void TestForm1Look::largestFittingFont_data() {
+  QTest::addColumn<int>("largestFitting");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("fits at its own size: unchanged") << 100 << -1;
+  QTest::newRow("fits one pixel below") << 23 << 23;
+  QTest::newRow("fits at half its size") << 12 << 12;
+  QTest::newRow("fits only at the smallest size") << 6 << 6;
+  QTest::newRow("fits at no size: the smallest") << 0 << 6;
+}
+
+void TestForm1Look::largestFittingFont() {
+  QFETCH(int, largestFitting);
+  QFETCH(int, expected);
+  QFont font;
+  font.setPixelSize(24);
+  int measured = 0;
+  const QFont fitted = orvik::LargestFittingFont(font, [&](const QFont& candidate) {
+    ++measured;
+    return QFontInfo(candidate).pixelSize() <= largestFitting;
+  });
+  QCOMPARE(fitted.pixelSize(), expected == -1 ? 24 : expected);
+  QVERIFY2(measured <= 6, "a binary search needs only a handful of measurements");
+}
+
+void TestForm1Look::backgroundIsRenderedOncePerRatio() {
+  orvik::BackgroundPicture picture(QStringLiteral(":/orvik/background.svg"), QSize(392, 174));
+  const QPixmap& single = picture.At(1);
+  QCOMPARE(single.size(), QSize(392, 174));
+  const qint64 singleKey = single.cacheKey();
+  QCOMPARE(picture.At(1).cacheKey(), singleKey);
+
+  const QPixmap& doubled = picture.At(2);
+  QCOMPARE(doubled.size(), QSize(784, 348));
+  QCOMPARE(doubled.devicePixelRatio(), 2.0);
+  const qint64 doubledKey = doubled.cacheKey();
+  QVERIFY(doubledKey != singleKey);
+  QCOMPARE(picture.At(2).cacheKey(), doubledKey);
+
+  // Hills drawn, not a blank: bluer at the foot than at the sky.
+  const QImage image = picture.At(2).toImage();
+  const QColor foot = image.pixelColor(20, 340);
+  QVERIFY2(foot.blue() > foot.red() + 40, qPrintable(foot.name()));
+}
+
+void TestForm1Look::windowShowsThePictureAndTheBracket() {
+  const QImage image = driver_.Form().grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const auto at = [&](int x, int y) {
+    return image.pixelColor(qRound(x * ratio), qRound(y * ratio));
+  };
+  const QColor foot = at(4, 170);
+  QVERIFY2(foot.blue() > foot.red() + 40, qPrintable(foot.name()));
+  const QColor line = driver_.Form().palette().color(QPalette::WindowText);
+  const QPoint onTheBracket[] = {{72, 48}, {320, 48}, {100, 40}, {300, 40}, {72, 41}, {320, 55}};
+  for (const QPoint& point : onTheBracket) {
+    QVERIFY2(at(point.x(), point.y()) == line, qPrintable(at(point.x(), point.y()).name()));
+  }
+  const QPoint offTheBracket[] = {{168, 40}, {240, 40 - 2}, {72, 60}, {60, 40}};
+  for (const QPoint& point : offTheBracket) QVERIFY(qGray(at(point.x(), point.y()).rgb()) > kInk);
+}
+
+QTEST_MAIN(TestForm1Look)
+#include "tst_form1_look.moc"
