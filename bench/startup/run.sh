@@ -2,7 +2,7 @@
 # Builds the start-up benchmark in release mode and starts the calculator (Form1) and a
 # bare QWidget of the same size alternately, each quitting after its first paint; prints
 # the median wall time and peak memory (RSS) of each, and the calculator's ratios.
-# Needs a display; without one it runs itself on a virtual one (xvfb-run).
+# Needs a display; without one it starts a virtual one (Xvfb).
 # Usage: bench/startup/run.sh [runs of each]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,21 +10,38 @@ build="$root/build/bench"
 runs=${1:-30}
 readonly kWarmUpRuns=3 kWallGoal=1.30 kMemoryGoal=1.20
 
-if [ -z "${ORVIK_BENCH_BUILT:-}" ]; then
-  "$root/scripts/setup.sh" test
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_TESTS=OFF \
-    -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
-  cmake --build "$build" --target startup_form1 startup_bare >/dev/null
-  export ORVIK_BENCH_BUILT=1
-fi
+"$root/scripts/setup.sh" test
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_TESTS=OFF \
+  -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
+cmake --build "$build" --target startup_form1 startup_bare >/dev/null
+
+scratch=$(mktemp -d)
+server=
+# shellcheck disable=SC2317  # run by the trap
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Without a display, a virtual one that picks a free number itself and writes it out.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/server.log" &
+  server=$!
+  for ((step = 0; step < 100; step++)); do
+    grep -qx '[0-9][0-9]*' "$scratch/display" && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qx '[0-9][0-9]*' "$scratch/display" || { echo "Xvfb gave no display:" >&2; cat "$scratch/server.log" >&2; exit 1; }
+  export DISPLAY=":$(cat "$scratch/display")"
 fi
 
 bare="$build/bench/startup/startup_bare"
 form1="$build/bench/startup/startup_form1"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 
 # One run: wall time in microseconds, from before the start to the exit, and peak RSS in KiB.
 measure() {
