@@ -40,10 +40,11 @@ QFont LargestFittingFont(QFont font, const FontFits& fits) {
   return WithPixelSize(font, fitting);
 }
 
-bool LineFits(const QFont& font, QSize room, const QStringList& texts) {
+bool LineFits(const QFont& font, QSize room, std::span<const QStringView> texts) {
   const QFontMetricsF metrics(font);
   if (qCeil(metrics.height()) > room.height()) return false;
-  return std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+  return std::all_of(texts.begin(), texts.end(), [&](QStringView view) {
+    const QString text = view.toString();
     const QRectF ink = metrics.boundingRect(text);
     const qreal width =
         std::max(metrics.horizontalAdvance(text), ink.right()) - std::min<qreal>(0, ink.left());

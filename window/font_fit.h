@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QSize>
-#include <QStringList>
+#include <QString>
+#include <QStringView>
 #include <functional>
+#include <span>
 
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,7 @@ QFont LargestFittingFont(QFont font, const FontFits& fits);
 
 // Whether each text, on one line, fits the room: its width including the ink that
 // overhangs its advance, and the full line height (ascent and descent).
-bool LineFits(const QFont& font, QSize room, const QStringList& texts);
+bool LineFits(const QFont& font, QSize room, std::span<const QStringView> texts);
 
 // Whether the text, laid out with the label flags (alignment, word wrap), fits the room.
 bool TextFits(const QFont& font, QSize room, const QString& text, int flags);

@@ -28,22 +28,22 @@ const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
 
 // The widest texts a box must show whole. W is wider than any hexadecimal digit, so
 // whatever font stands in, every byte text fits too.
-const QStringList kBoxFitTexts = {QStringLiteral("88"), QStringLiteral("FF"), QStringLiteral("WW")};
+constexpr std::array<QStringView, 3> kBoxFitTexts = {u"88", u"FF", u"WW"};
 
 struct Caption {
   const char* name;
   const char16_t* text;
   QRect rect;
   qreal points;
-  Qt::Alignment alignment;
   bool wraps;
 };
 
+// Centred, from the top of their boxes; only "Family code" takes two lines.
 constexpr Qt::Alignment kCaptionAlignment = Qt::AlignHCenter | Qt::AlignTop;
 constexpr std::array<Caption, 3> kCaptions = {{
-    {"Label1", u"Family code", kFamilyCaptionRect, kFamilyCaptionPoints, kCaptionAlignment, true},
-    {"Label2", u"CRC", kCrcCaptionRect, kCrcCaptionPoints, kCaptionAlignment, false},
-    {"Label3", u"ID", kIdCaptionRect, kIdCaptionPoints, kCaptionAlignment, false},
+    {"Label1", u"Family code", kFamilyCaptionRect, kFamilyCaptionPoints, true},
+    {"Label2", u"CRC", kCrcCaptionRect, kCrcCaptionPoints, false},
+    {"Label3", u"ID", kIdCaptionRect, kIdCaptionPoints, false},
 }};
 
 QString BoxName(int index) {
@@ -65,7 +65,7 @@ void SetUpRowBox(QLineEdit& box, int index) {
 }
 
 int CaptionFlags(const Caption& caption) {
-  return int(caption.alignment) | (caption.wraps ? int(Qt::TextWordWrap) : 0);
+  return int(kCaptionAlignment) | (caption.wraps ? int(Qt::TextWordWrap) : 0);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void Form1::CreateCaptions() {
     auto* label = new QLabel(QString::fromUtf16(caption.text), this);
     label->setObjectName(QLatin1String(caption.name));
     label->setGeometry(caption.rect);
-    label->setAlignment(caption.alignment);
+    label->setAlignment(kCaptionAlignment);
     label->setWordWrap(caption.wraps);
     captions_[i] = label;
   }
@@ -141,7 +141,7 @@ void Form1::FitFonts() {
 
   const QSize buttonRoom = PushButtonTextRoom(*command1_);
   command1_->setFont(LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
-    return LineFits(font, buttonRoom, {command1_->text()});
+    return TextFits(font, buttonRoom, command1_->text(), Qt::AlignCenter | Qt::TextShowMnemonic);
   }));
 
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
