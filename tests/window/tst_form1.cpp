@@ -97,7 +97,7 @@ void TestForm1::controls_data() {
     const QString name = QStringLiteral("Text%1").arg(number);
     QTest::newRow(qPrintable(name)) << name << QRect(boxX[number - 1], 64, 41, 29) << QString();
   }
-  QTest::newRow("Command1") << "Command1" << QRect(144, 104, 105, 33) << u"Подсчет"_qs;
+  QTest::newRow("Command1") << "Command1" << QRect(144, 104, 105, 33) << QStringLiteral(u"Подсчет");
   QTest::newRow("Label1") << "Label1" << QRect(8, 32, 49, 33) << "Family code";
   QTest::newRow("Label2") << "Label2" << QRect(344, 40, 41, 25) << "CRC";
   QTest::newRow("Label3") << "Label3" << QRect(176, 32, 41, 17) << "ID";
@@ -154,7 +154,7 @@ void TestForm1::accessibleNames_data() {
   }
   QTest::newRow("result box") << "Text8"
                               << "CRC";
-  QTest::newRow("button, by its caption") << "Command1" << u"Подсчет"_qs;
+  QTest::newRow("button, by its caption") << "Command1" << QStringLiteral(u"Подсчет");
 }
 
 void TestForm1::accessibleNames() {
@@ -356,16 +356,17 @@ void TestForm1::insertedText_data() {
   const std::pair<const char*, std::pair<QString, QString>> cases[] = {
       {"digits", {"42", "42"}},
       {"lower case becomes upper case", {"bf", "BF"}},
-      {"Russian-layout letters become A-F", {u"фИ"_qs, "AB"}},
-      {"Russian-layout letters of keys C to F", {u"уВ"_qs, "ED"}},
-      {"letters beyond F are dropped", {u"GzЖыЁ"_qs, ""}},
+      {"Russian-layout letters become A-F", {QStringLiteral(u"фИ"), "AB"}},
+      {"Russian-layout letters of keys C to F", {QStringLiteral(u"уВ"), "ED"}},
+      {"letters beyond F are dropped", {QStringLiteral(u"GzЖыЁ"), ""}},
       {"characters between 9 and A are dropped", {":;<=>?@", ""}},
       {"blanks and control characters are dropped", {" \t\r\n\x01\x16", ""}},
       {"one digit among rejects", {"x7!", "7"}},
-      {"look-alikes of hex digits are dropped", {u"Ａ٣Łà𝟘"_qs, ""}},
-      {"formatting and private-use characters are dropped", {u"\u200d\u200e\ufeff\ue000"_qs, ""}},
-      {"characters beyond the basic plane are dropped", {u"😀"_qs, ""}},
-      {"accepted after rejects", {u"\u00e0Жc\u200d9"_qs, "C9"}},
+      {"look-alikes of hex digits are dropped", {QStringLiteral(u"Ａ٣Łà𝟘"), ""}},
+      {"formatting and private-use characters are dropped",
+       {QStringLiteral(u"\u200d\u200e\ufeff\ue000"), ""}},
+      {"characters beyond the basic plane are dropped", {QStringLiteral(u"😀"), ""}},
+      {"accepted after rejects", {QStringLiteral(u"\u00e0Жc\u200d9"), "C9"}},
   };
   for (const auto& [path, pathName] : kPaths) {
     for (const auto& [name, texts] : cases) {

@@ -24,10 +24,10 @@ constexpr std::array<std::uint32_t, 12> kSeeds = {1,    2,     3,      7,      4
 // what must be kept out: other letters, the characters between 9 and A, blanks,
 // controls, look-alikes, other scripts' digits, formatting characters and emoji.
 const QString& Alphabet() {
-  static const QString alphabet =
+  static const QString alphabet = QStringLiteral(
       u"0123456789ABCDEFabcdef0123456789ABCDEFфФиИсСвВуУаА"
       u"GHXYZghxyzЖжыЁёЙ:;<=>?@ \t\r\n!#%&*+-./[]_~"
-      u"\u0001\u007f\u00a0àéßŁＡ０٣१\u200d\u200e\ufeff\ue000😀𝟘"_qs;
+      u"\u0001\u007f\u00a0àéßŁＡ０٣१\u200d\u200e\ufeff\ue000😀𝟘");
   return alphabet;
 }
 
