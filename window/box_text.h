@@ -7,12 +7,15 @@
 
 #include "byte_text.h"
 
-// The byte text rules of orvik_core, on Qt strings.
+// The text rules of orvik_core, on Qt strings.
 namespace orvik {
 
+inline std::u16string_view U16View(const QString& text) {
+  return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
 inline std::uint8_t ReadBoxByte(const QString& text) {
-  const QStringView view(text);
-  return ParseBoxByte(std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
+  return ParseBoxByte(U16View(text));
 }
 
 inline QString ByteText(std::uint8_t value) {

@@ -11,6 +11,7 @@
 #include "form_font.h"
 #include "input_box.h"
 #include "key_filter.h"
+#include "rom_code_text.h"
 #include "rom_crc.h"
 
 // The resources live in this static library: without this call the linker drops them.
@@ -22,6 +23,8 @@ namespace orvik {
 namespace {
 
 using namespace layout;
+
+static_assert(kInputBoxes == kRomCodeDataBytes, "a box for each byte the check byte covers");
 
 const QString kBackgroundResource = QStringLiteral(":/orvik/background.svg");
 const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
@@ -93,7 +96,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(kBackgroundResource
 
 void Form1::CreateInputBoxes() {
   for (int k = 0; k < kInputBoxes; ++k) {
-    auto* box = new InputBox([this, k](char32_t typed) { return KeyPress(k, typed); }, this);
+    auto* box = new InputBox([this, k](char32_t typed) { return KeyPress(k, typed); },
+                             [this, k](const QString& text) { return Paste(k, text); }, this);
     SetUpRowBox(*box, k);
     connect(box, &QLineEdit::textChanged, this, [this, k] { Change(k); });
     connect(box, &InputBox::clicked, this, [this, k] { Click(k); });
@@ -181,6 +185,19 @@ void Form1::Click(int box) {
 // The same for every box.
 char32_t Form1::KeyPress(int /*box*/, char32_t typed) {
   return FilterTypedChar(typed);
+}
+
+// The same for every box. Each box is written as a change, so the result goes stale; the
+// focus ends in Text7 as after typing the fourteen digits, also where a box already held
+// its byte and so did not move it on. A wrong check byte in the text changes nothing
+// here: the button computes the right one.
+bool Form1::Paste(int /*box*/, const QString& text) {
+  const RomCodeTextResult read = ReadRomCodeText(U16View(text));
+  const RomCode* code = std::get_if<RomCode>(&read);
+  if (!code) return false;
+  for (int k = 0; k < kInputBoxes; ++k) inputBoxes_[k]->setText(ByteText(code->bytes[k]));
+  inputBoxes_.back()->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void Form1::SetResultState(ResultState state) {

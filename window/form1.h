@@ -35,6 +35,9 @@ class Form1 : public QWidget {
   void Change(int box);
   void Click(int box);
   char32_t KeyPress(int box, char32_t typed);
+  // Text pasted or dropped into box `box`; true when it was a whole ROM code, which
+  // then fills all seven boxes.
+  bool Paste(int box, const QString& text);
 
   void CreateInputBoxes();
   void CreateResultBox();

@@ -39,8 +39,8 @@ bool TypesText(const QKeyEvent& event) {
 
 }  // namespace
 
-InputBox::InputBox(KeyPressHandler keyPress, QWidget* parent)
-    : QLineEdit(parent), keyPress_(std::move(keyPress)) {}
+InputBox::InputBox(KeyPressHandler keyPress, PasteHandler paste, QWidget* parent)
+    : QLineEdit(parent), keyPress_(std::move(keyPress)), paste_(std::move(paste)) {}
 
 void InputBox::InsertFiltered(const QString& text) {
   for (const uint typed : text.toUcs4()) {
@@ -57,7 +57,11 @@ void InputBox::paste() {
 }
 
 void InputBox::PasteFrom(QClipboard::Mode mode) {
-  if (!isReadOnly()) InsertFiltered(QGuiApplication::clipboard()->text(mode));
+  if (!isReadOnly()) InsertPasted(QGuiApplication::clipboard()->text(mode));
+}
+
+void InputBox::InsertPasted(const QString& text) {
+  if (!paste_(text)) InsertFiltered(text);
 }
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
@@ -105,7 +109,7 @@ void InputBox::dropEvent(QDropEvent* event) {
   }
   setCursorPosition(cursorPositionAt(event->position().toPoint()));
   event->acceptProposedAction();
-  InsertFiltered(event->mimeData()->text());
+  InsertPasted(event->mimeData()->text());
 }
 
 void InputBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -8,7 +8,8 @@ namespace orvik {
 
 // One of the seven boxes that take a byte of the ROM code. Whatever way text arrives,
 // typed, pasted, dropped or from an input method, it goes through InsertFiltered, so each
-// character passes the window's KeyPress handler before the box's two-character limit.
+// character passes the window's KeyPress handler before the box's two-character limit;
+// pasted and dropped text is first offered whole to the window's Paste handler.
 class InputBox : public QLineEdit {
   Q_OBJECT
 
@@ -16,8 +17,11 @@ class InputBox : public QLineEdit {
   // Gets every character that would enter the box; returns the character to insert
   // in its place, or 0 to drop it.
   using KeyPressHandler = std::function<char32_t(char32_t typed)>;
+  // Gets pasted or dropped text before anything else; returns true when it took the text
+  // whole, and the box then inserts nothing.
+  using PasteHandler = std::function<bool(const QString& text)>;
 
-  InputBox(KeyPressHandler keyPress, QWidget* parent);
+  InputBox(KeyPressHandler keyPress, PasteHandler paste, QWidget* parent);
 
   // The one way in: inserts the accepted characters one by one at the cursor, the first
   // replacing a selection; what the length limit refuses is dropped.
@@ -41,8 +45,10 @@ class InputBox : public QLineEdit {
 
  private:
   void PasteFrom(QClipboard::Mode mode);
+  void InsertPasted(const QString& text);
 
   KeyPressHandler keyPress_;
+  PasteHandler paste_;
 };
 
 }  // namespace orvik

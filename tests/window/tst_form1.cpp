@@ -60,6 +60,11 @@ class TestForm1 : public QObject {
   void pastedTextStaysInItsBox();
   void typingOverAnOldCodeReplacesIt();
 
+  void wholeCodeFillsTheBoxes_data();
+  void wholeCodeFillsTheBoxes();
+  void noWholeCodeStaysInItsBox_data();
+  void noWholeCodeStaysInItsBox();
+
   void editingKeys_data();
   void editingKeys();
   void clickEmptiesTheBox_data();
@@ -437,6 +442,97 @@ void TestForm1::typingOverAnOldCodeReplacesIt() {
   driver_.ClickBox(1);
   driver_.Type("021CB801000000");
   QCOMPARE(driver_.InputTexts(), (QStringList{"02", "1C", "B8", "01", "00", "00", "00"}));
+}
+
+// --- Whole codes ---
+
+namespace {
+
+// The paths that paste or drop; typing and input methods bring characters, not codes.
+bool IsPaste(Path path) {
+  return path != Path::Typed && path != Path::InputMethod;
+}
+
+const QStringList kWorkedExample = {"28", "1D", "3C", "6B", "05", "00", "00"};
+
+}  // namespace
+
+// Wire order in the boxes, whatever the notation; one worked example in all of them.
+void TestForm1::wholeCodeFillsTheBoxes_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("expected");
+  const std::pair<const char*, QString> notations[] = {
+      {"spaced, with check byte", "28 1D 3C 6B 05 00 00 9B"},
+      {"colons, single-digit bytes", "28:1D:3C:6B:5:0:0:9B"},
+      {"dots, no check byte", "28.1D.3C.6B.05.00.00"},
+      {"continuous", "281D3C6B0500009B"},
+      {"continuous, lower case, no check byte", "281d3c6b050000"},
+      {"Russian-layout letters", QStringLiteral(u"28 1в 3с 6и 05 00 00")},
+      {"C array", "{ 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }"},
+      {"sysfs name", "28-0000056b3c1d"},
+      {"kernel log name", "28.0000056b3c1d.9b"},
+      {"64-bit number", "0x9b0000056b3c1d28"},
+      {"reversed, check byte first", "9B 00 00 05 6B 3C 1D 28"},
+      {"wrong check byte", "28 1D 3C 6B 05 00 00 9C"},
+      {"with a line break, as copied from a log", "28 1D 3C 6B 05 00 00 9B\n"},
+  };
+  for (const auto& [path, pathName] : kPaths) {
+    if (!IsPaste(path)) continue;
+    for (const auto& [name, text] : notations) {
+      QTest::addRow("%s: %s", pathName, name) << path << text << kWorkedExample;
+    }
+  }
+}
+
+void TestForm1::wholeCodeFillsTheBoxes() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  QFETCH(QStringList, expected);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  driver_.Type("99");
+  driver_.ClickButton();
+  driver_.Box(4)->setFocus();
+  Insert(path, 4, text);
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(driver_.InputTexts(), expected);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(driver_.FocusName(), "Text7");
+  driver_.ClickButton();
+  QCOMPARE(driver_.Box(8)->text(), "9B");
+}
+
+// Anything that is no whole code goes through the key filter into the one box.
+void TestForm1::noWholeCodeStaysInItsBox_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("expected");
+  const std::pair<const char*, std::pair<QString, QString>> cases[] = {
+      {"six bytes", {"28 1D 3C 6B 05 00", "28"}},
+      {"nine bytes", {"28 1D 3C 6B 05 00 00 9B 00", "28"}},
+      {"a stray letter", {"28 1D 3C 6B 05 00 0G", "28"}},
+      {"an odd digit count", {"281D3C6B05000", "28"}},
+      {"mixed separators", {"28:1D.3C:6B:05:00:00", "28"}},
+      {"one byte", {"c", "C"}},
+  };
+  for (const auto& [path, pathName] : kPaths) {
+    if (!IsPaste(path)) continue;
+    for (const auto& [name, texts] : cases) {
+      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
+    }
+  }
+}
+
+void TestForm1::noWholeCodeStaysInItsBox() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  QFETCH(QString, expected);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  Insert(path, 1, text);
+  if (QTest::currentTestFailed()) return;
+  QStringList boxes(kInputBoxes);
+  boxes[0] = expected;
+  QCOMPARE(driver_.InputTexts(), boxes);
 }
 
 // --- Editing ---
