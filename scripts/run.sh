@@ -19,6 +19,7 @@ neither DISPLAY nor WAYLAND_DISPLAY is set.
   - From a desktop session, run scripts/run.sh in a terminal of that session.
   - Over SSH, connect with X forwarding (ssh -X) or name the display: DISPLAY=:0 scripts/run.sh
   - To check that it starts without a screen: xvfb-run -a scripts/run.sh
+    (xvfb-run comes with the package xvfb: sudo apt-get install xvfb)
 MESSAGE
   exit 1
 fi
