@@ -26,6 +26,11 @@ const std::pair<Path, const char*> kPaths[] = {
     {Path::InputMethod, "input method"},
 };
 
+// The paths that paste or drop; typing and input methods bring characters, not codes.
+bool IsPaste(Path path) {
+  return path != Path::Typed && path != Path::InputMethod;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Path)
@@ -62,8 +67,6 @@ class TestForm1 : public QObject {
 
   void wholeCodeFillsTheBoxes_data();
   void wholeCodeFillsTheBoxes();
-  void noWholeCodeStaysInItsBox_data();
-  void noWholeCodeStaysInItsBox();
 
   void editingKeys_data();
   void editingKeys();
@@ -373,8 +376,20 @@ void TestForm1::insertedText_data() {
       {"characters beyond the basic plane are dropped", {QStringLiteral(u"😀"), ""}},
       {"accepted after rejects", {QStringLiteral(u"\u00e0Жc\u200d9"), "C9"}},
   };
+  // Pasted text that reads as no whole ROM code: the first two digits, in the one box.
+  const std::pair<const char*, std::pair<QString, QString>> noWholeCodes[] = {
+      {"no whole code: six bytes", {"28 1D 3C 6B 05 00", "28"}},
+      {"no whole code: nine bytes", {"28 1D 3C 6B 05 00 00 9B 00", "28"}},
+      {"no whole code: a stray letter", {"28 1D 3C 6B 05 00 0G", "28"}},
+      {"no whole code: an odd digit count", {"281D3C6B05000", "28"}},
+      {"no whole code: mixed separators", {"28:1D.3C:6B:05:00:00", "28"}},
+  };
   for (const auto& [path, pathName] : kPaths) {
     for (const auto& [name, texts] : cases) {
+      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
+    }
+    if (!IsPaste(path)) continue;
+    for (const auto& [name, texts] : noWholeCodes) {
       QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
     }
   }
@@ -448,11 +463,6 @@ void TestForm1::typingOverAnOldCodeReplacesIt() {
 
 namespace {
 
-// The paths that paste or drop; typing and input methods bring characters, not codes.
-bool IsPaste(Path path) {
-  return path != Path::Typed && path != Path::InputMethod;
-}
-
 const QStringList kWorkedExample = {"28", "1D", "3C", "6B", "05", "00", "00"};
 
 }  // namespace
@@ -500,39 +510,6 @@ void TestForm1::wholeCodeFillsTheBoxes() {
   QCOMPARE(driver_.FocusName(), "Text7");
   driver_.ClickButton();
   QCOMPARE(driver_.Box(8)->text(), "9B");
-}
-
-// Anything that is no whole code goes through the key filter into the one box.
-void TestForm1::noWholeCodeStaysInItsBox_data() {
-  QTest::addColumn<Path>("path");
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("expected");
-  const std::pair<const char*, std::pair<QString, QString>> cases[] = {
-      {"six bytes", {"28 1D 3C 6B 05 00", "28"}},
-      {"nine bytes", {"28 1D 3C 6B 05 00 00 9B 00", "28"}},
-      {"a stray letter", {"28 1D 3C 6B 05 00 0G", "28"}},
-      {"an odd digit count", {"281D3C6B05000", "28"}},
-      {"mixed separators", {"28:1D.3C:6B:05:00:00", "28"}},
-      {"one byte", {"c", "C"}},
-  };
-  for (const auto& [path, pathName] : kPaths) {
-    if (!IsPaste(path)) continue;
-    for (const auto& [name, texts] : cases) {
-      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
-    }
-  }
-}
-
-void TestForm1::noWholeCodeStaysInItsBox() {
-  QFETCH(Path, path);
-  QFETCH(QString, text);
-  QFETCH(QString, expected);
-  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
-  Insert(path, 1, text);
-  if (QTest::currentTestFailed()) return;
-  QStringList boxes(kInputBoxes);
-  boxes[0] = expected;
-  QCOMPARE(driver_.InputTexts(), boxes);
 }
 
 // --- Editing ---
