@@ -71,9 +71,7 @@ class Run {
       pressed_ = true;
       return QStringLiteral("click Command1");
     }
-    QString text;
-    const unsigned length = Next(kLongestPaste + 1);
-    for (unsigned i = 0; i < length; ++i) text += RandomCharacter();
+    const QString text = Next(3) ? RandomText() : RandomRomCode();
     driver_.PasteByKeys(text);
     return QStringLiteral("paste \"%1\"").arg(text);
   }
@@ -87,6 +85,23 @@ class Run {
   QString RandomCharacter() {
     const QList<uint> characters = Alphabet().toUcs4();
     return CodePointText(characters[Next(characters.size())]);
+  }
+
+  QString RandomText() {
+    QString text;
+    const unsigned length = Next(kLongestPaste + 1);
+    for (unsigned i = 0; i < length; ++i) text += RandomCharacter();
+    return text;
+  }
+
+  // A whole code as tools print it, with or without a check byte, right or not.
+  QString RandomRomCode() {
+    const unsigned bytes = kInputBoxes + Next(2);
+    const QString separator = QStringList{" ", ":", "", "-"}[Next(4)];
+    QStringList parts;
+    for (unsigned i = 0; i < bytes; ++i) parts << orvik::ByteText(std::uint8_t(Next(256)));
+    const QString code = parts.join(separator);
+    return Next(2) ? code : code.toLower();
   }
 
   QString TypeOne() {
