@@ -4,6 +4,7 @@
 #include <array>
 #include <variant>
 
+#include "byte_text.h"
 #include "hex_digit.h"
 #include "rom_code_text.h"
 #include "rom_crc.h"
@@ -17,9 +18,10 @@ constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
 
+// The byte text of the window, in ASCII.
 std::string FormatHexByte(std::uint8_t byte) {
-  return {static_cast<char>(orvik::HexDigitChar(byte / orvik::kHexBase)),
-          static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
+  const std::u16string text = orvik::FormatByteText(byte);
+  return {text.begin(), text.end()};
 }
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not

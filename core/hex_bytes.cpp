@@ -3,7 +3,6 @@
 #include <string>
 
 #include "byte_text.h"
-#include "hex_digit.h"
 #include "hex_groups.h"
 
 namespace orvik {
@@ -20,17 +19,9 @@ std::variant<std::vector<std::uint8_t>, TextError> ReadHexBytes(std::u16string_v
     }
     // A single digit is a byte of its own; longer runs are read in pairs.
     const std::size_t step = digits.size() == 1 ? 1 : kByteTextLength;
-    if (digits.size() % step != 0) {
-      return TextError{TextFault::kOddDigitCount, group.End(), std::nullopt,
-                       std::to_string(digits.size()) +
-                           " digits in a row; without separators every byte needs two digits"};
-    }
+    if (digits.size() % step != 0) return OddDigitCount(group);
     for (std::size_t i = 0; i < digits.size(); i += step) {
-      unsigned value = 0;
-      for (std::size_t k = i; k < i + step; ++k) {
-        value = value * kHexBase + *TypedHexDigitValue(digits[k]);
-      }
-      bytes.push_back(static_cast<std::uint8_t>(value));
+      bytes.push_back(TypedHexByte(std::u32string_view(digits).substr(i, step)));
     }
   }
   return bytes;

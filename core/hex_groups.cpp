@@ -1,5 +1,6 @@
 #include "hex_groups.h"
 
+#include <string>
 #include <utility>
 
 #include "hex_digit.h"
@@ -53,6 +54,18 @@ bool IsPrefix(const std::u32string& characters, std::size_t i) {
 
 std::optional<std::uint8_t> TypedHexDigitValue(char32_t c) {
   return HexDigitValue(FilterTypedChar(c));
+}
+
+std::uint8_t TypedHexByte(std::u32string_view digits) {
+  unsigned value = 0;
+  for (char32_t digit : digits) value = value * kHexBase + *TypedHexDigitValue(digit);
+  return static_cast<std::uint8_t>(value);
+}
+
+TextError OddDigitCount(const HexGroup& group) {
+  return {TextFault::kOddDigitCount, group.End(), std::nullopt,
+          std::to_string(group.digits.size()) +
+              " digits in a row; without separators every byte needs two digits"};
 }
 
 std::size_t HexGroup::DigitPosition(std::size_t index) const {

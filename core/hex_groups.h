@@ -18,6 +18,9 @@ namespace orvik {
 // that the keys A-F give under the Russian layout, count as A-F.
 std::optional<std::uint8_t> TypedHexDigitValue(char32_t c);
 
+// The value of a run of typed digits, at most two of them: one byte.
+std::uint8_t TypedHexByte(std::u32string_view digits);
+
 struct HexGroup {
   std::size_t position = 0;  // of its first character, the 0 of a 0x prefix included
   bool prefixed = false;     // written with 0x
@@ -44,6 +47,9 @@ struct HexGroups {
   bool braced = false;     // the whole list stood in { }
   std::size_t length = 0;  // characters in the whole text
 };
+
+// A group whose digits, read in pairs, leave one over.
+TextError OddDigitCount(const HexGroup& group);
 
 // Refuses stray characters, misplaced braces and separators without a byte on each side.
 std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text);

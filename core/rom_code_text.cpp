@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "byte_text.h"
-#include "hex_digit.h"
 #include "hex_groups.h"
 #include "rom_crc.h"
 
@@ -50,17 +49,11 @@ TextError TooManyBytes(std::size_t position, char32_t character) {
                "more than " + std::to_string(kRomCodeBytes) + " bytes" + ByteCountRule());
 }
 
-std::uint8_t DigitsValue(std::u32string_view digits) {
-  unsigned value = 0;
-  for (char32_t digit : digits) value = value * kHexBase + *TypedHexDigitValue(digit);
-  return static_cast<std::uint8_t>(value);
-}
-
 // Two digits a byte, first pair first.
 Bytes Pairs(std::u32string_view digits) {
   Bytes bytes;
   for (std::size_t i = 0; i + kByteTextLength <= digits.size(); i += kByteTextLength) {
-    bytes.push_back(DigitsValue(digits.substr(i, kByteTextLength)));
+    bytes.push_back(TypedHexByte(digits.substr(i, kByteTextLength)));
   }
   return bytes;
 }
@@ -87,11 +80,7 @@ std::optional<TextError> MixedSeparator(const HexGroups& text) {
 
 ReadResult ReadContinuous(const HexGroup& group) {
   const std::size_t digits = group.digits.size();
-  if (digits % kByteTextLength != 0) {
-    return Fault(TextFault::kOddDigitCount, group.End(), std::nullopt,
-                 std::to_string(digits) +
-                     " digits in a row; without separators every byte needs two digits");
-  }
+  if (digits % kByteTextLength != 0) return OddDigitCount(group);
   if (digits > kNumberDigits) {
     return TooManyBytes(group.DigitPosition(kNumberDigits), group.digits[kNumberDigits]);
   }
@@ -135,10 +124,10 @@ bool IsLinuxName(const HexGroups& text) {
 }
 
 ReadResult ReadLinuxName(const HexGroups& text) {
-  Bytes bytes = {DigitsValue(text.groups[0].digits)};
+  Bytes bytes = {TypedHexByte(text.groups[0].digits)};
   const Bytes id = Pairs(text.groups[1].digits);
   bytes.insert(bytes.end(), id.rbegin(), id.rend());
-  if (text.groups.size() == 3) bytes.push_back(DigitsValue(text.groups[2].digits));
+  if (text.groups.size() == 3) bytes.push_back(TypedHexByte(text.groups[2].digits));
   return ReadBytes{std::move(bytes), RomCodeNotation::kLinuxName, false};
 }
 
@@ -161,7 +150,7 @@ ReadResult ReadSeparated(const HexGroups& text) {
       return Fault(TextFault::kLongByte, group.DigitPosition(kByteTextLength),
                    group.digits[kByteTextLength], "a separated byte has at most two digits");
     }
-    bytes.push_back(DigitsValue(group.digits));
+    bytes.push_back(TypedHexByte(group.digits));
   }
   if (bytes.size() < kRomCodeDataBytes) return TooFewBytes(bytes.size(), text.groups.back().End());
   return ReadBytes{std::move(bytes),
