@@ -1,11 +1,13 @@
 #include <QApplication>
 
-#include "app_identity.h"
-#include "form1.h"
+#include <orvik/window/form1.h>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  orvik::SetApplicationIdentity();
+  // The window class is taken from the name, and the desktop entry must match it.
+  QApplication::setApplicationName(QStringLiteral("Orvik"));
+  QApplication::setApplicationVersion(QStringLiteral(ORVIK_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("org.orvik.Orvik"));
   orvik::Form1 window;
   window.show();
   return app.exec();

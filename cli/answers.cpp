@@ -4,10 +4,10 @@
 #include <array>
 #include <variant>
 
-#include "byte_text.h"
-#include "hex_digit.h"
-#include "rom_code_text.h"
-#include "rom_crc.h"
+#include <orvik/core/byte_text.h>
+#include <orvik/core/hex_digit.h>
+#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_crc.h>
 #include "utf8.h"
 
 namespace romcrc {
@@ -18,11 +18,15 @@ constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
 
+}  // namespace
+
 // The byte text of the window, in ASCII.
-std::string FormatHexByte(std::uint8_t byte) {
+std::string FormatByteText(std::uint8_t byte) {
   const std::u16string text = orvik::FormatByteText(byte);
   return {text.begin(), text.end()};
 }
+
+namespace {
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not
 // printable ASCII (control characters and blanks among them).
@@ -47,7 +51,7 @@ std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
     if (!text.empty()) text += ' ';
-    text += FormatHexByte(byte);
+    text += FormatByteText(byte);
   }
   return text;
 }
@@ -67,9 +71,10 @@ void Answers::Code(const std::string& where, std::string_view utf8) {
   if (code.check_byte == crc) {
     line += code.reversed ? "  check byte right, read reversed" : "  check byte right";
   } else if (code.check_byte) {
-    const std::string given = FormatHexByte(*code.check_byte);
+    const std::string given = FormatByteText(*code.check_byte);
     Print(line + "  check byte " + given + " wrong");
-    Complain(where + ": check byte " + given + " is wrong, the right one is " + FormatHexByte(crc));
+    Complain(where + ": check byte " + given + " is wrong, the right one is " +
+             FormatByteText(crc));
     Note(ExitStatus::kWrongCheckByte);
     return;
   }
@@ -77,10 +82,10 @@ void Answers::Code(const std::string& where, std::string_view utf8) {
 }
 
 std::optional<std::u16string> Answers::Decode(const std::string& where, std::string_view utf8) {
-  auto decoded = orvik::DecodeUtf8(utf8);
-  if (const auto* error = std::get_if<orvik::Utf8Error>(&decoded)) {
-    Fail(where + CharacterAt(error->character) + ": not UTF-8 (byte " + FormatHexByte(error->byte) +
-         ")");
+  auto decoded = DecodeUtf8(utf8);
+  if (const auto* error = std::get_if<Utf8Error>(&decoded)) {
+    Fail(where + CharacterAt(error->character) + ": not UTF-8 (byte " +
+         FormatByteText(error->byte) + ")");
     return std::nullopt;
   }
   return std::get<std::u16string>(std::move(decoded));

@@ -7,10 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "exit_status.h"
-#include "text_error.h"
+#include <orvik/core/text_error.h>
 
 namespace romcrc {
+
+// Worse outcomes have higher numbers; the program exits with the worst it met.
+enum class ExitStatus {
+  kAllRight = 0,
+  kWrongCheckByte = 1,
+  kUnreadable = 2,
+};
 
 // Writes the answers to standard output and the errors, each with where its input came
 // from ("argument 2", "line 5"), to standard error; keeps the worst outcome for the exit.
@@ -37,6 +43,9 @@ class Answers {
   std::ostream& err_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };
+
+// FormatByteText of orvik_core, in ASCII: "1D".
+std::string FormatByteText(std::uint8_t byte);
 
 // Bytes as upper-case hex pairs with blanks between them: "28 1D 3C".
 std::string FormatHexBytes(std::span<const std::uint8_t> bytes);

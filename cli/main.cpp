@@ -7,13 +7,13 @@
 #include <variant>
 #include <vector>
 
+#include <orvik/core/byte_text.h>
+#include <orvik/core/hex_bytes.h>
+#include <orvik/core/hex_groups.h>
+#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_crc.h>
 #include "answers.h"
-#include "byte_text.h"
-#include "hex_bytes.h"
-#include "hex_groups.h"
 #include "line_reader.h"
-#include "rom_code_text.h"
-#include "rom_crc.h"
 #include "usage.h"
 #include "utf8.h"
 
@@ -35,7 +35,7 @@ std::string ArgumentName(std::size_t index) {
 
 // One or two hex digits: a code typed with blanks but without quotes arrives like this.
 bool IsOneByte(std::string_view argument) {
-  const auto decoded = orvik::DecodeUtf8(argument);
+  const auto decoded = romcrc::DecodeUtf8(argument);
   const auto* text = std::get_if<std::u16string>(&decoded);
   return text && !text->empty() && text->size() <= orvik::kByteTextLength &&
          std::all_of(text->begin(), text->end(),

@@ -1,6 +1,6 @@
-#include "byte_text.h"
+#include <orvik/core/byte_text.h>
 
-#include "hex_digit.h"
+#include <orvik/core/hex_digit.h>
 
 namespace orvik {
 

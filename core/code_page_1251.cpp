@@ -1,4 +1,4 @@
-#include "code_page_1251.h"
+#include <orvik/core/code_page_1251.h>
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "hex_bytes.h"
+#include <orvik/core/hex_bytes.h>
 
 #include <string>
 
-#include "byte_text.h"
-#include "hex_groups.h"
+#include <orvik/core/byte_text.h>
+#include <orvik/core/hex_groups.h>
 
 namespace orvik {
 

@@ -1,10 +1,10 @@
-#include "hex_groups.h"
+#include <orvik/core/hex_groups.h>
 
 #include <string>
 #include <utility>
 
-#include "hex_digit.h"
-#include "key_filter.h"
+#include <orvik/core/hex_digit.h>
+#include <orvik/core/key_filter.h>
 
 namespace orvik {
 namespace {
@@ -80,7 +80,6 @@ std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text) {
   const std::u32string characters = Characters(text);
   const std::size_t length = characters.size();
   HexGroups result;
-  result.length = length;
 
   const auto error = [&](TextFault fault, std::size_t position, std::string message) {
     std::optional<char32_t> character;

@@ -1,4 +1,4 @@
-#include "key_filter.h"
+#include <orvik/core/key_filter.h>
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "rom_code_text.h"
+#include <orvik/core/rom_code_text.h>
 
 #include <algorithm>
 #include <span>
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "byte_text.h"
-#include "hex_groups.h"
-#include "rom_crc.h"
+#include <orvik/core/byte_text.h>
+#include <orvik/core/hex_groups.h>
+#include <orvik/core/rom_crc.h>
 
 namespace orvik {
 namespace {

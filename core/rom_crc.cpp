@@ -1,6 +1,6 @@
-#include "rom_crc.h"
+#include <orvik/core/rom_crc.h>
 
-#include "crc8_maxim.h"
+#include <orvik/core/crc8_maxim.h>
 
 namespace orvik {
 namespace {

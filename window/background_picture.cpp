@@ -1,4 +1,4 @@
-#include "background_picture.h"
+#include <orvik/window/background_picture.h>
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "font_fit.h"
+#include <orvik/window/font_fit.h>
 
 #include <QFontInfo>
 #include <QFontMetricsF>

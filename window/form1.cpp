@@ -1,4 +1,4 @@
-#include "form1.h"
+#include <orvik/window/form1.h>
 
 #include <QEvent>
 #include <QIcon>
@@ -6,18 +6,13 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "box_text.h"
-#include "font_fit.h"
-#include "form_font.h"
-#include "input_box.h"
-#include "key_filter.h"
-#include "rom_code_text.h"
-#include "rom_crc.h"
+#include <orvik/core/key_filter.h>
+#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_crc.h>
+#include <orvik/window/font_fit.h>
 
-// The resources live in this static library: without this call the linker drops them.
-static void InitResources() {
-  Q_INIT_RESOURCE(orvik);
-}
+#include "box_text.h"
+#include "input_box.h"
 
 namespace orvik {
 namespace {
@@ -33,21 +28,8 @@ const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
 // whatever font stands in, every byte text fits too.
 constexpr std::array<QStringView, 3> kBoxFitTexts = {u"88", u"FF", u"WW"};
 
-struct Caption {
-  const char* name;
-  const char16_t* text;
-  QRect rect;
-  qreal points;
-  bool wraps;
-};
-
-// Centred, from the top of their boxes; only "Family code" takes two lines.
+// Centred, from the top of their boxes.
 constexpr Qt::Alignment kCaptionAlignment = Qt::AlignHCenter | Qt::AlignTop;
-constexpr std::array<Caption, 3> kCaptions = {{
-    {"Label1", u"Family code", kFamilyCaptionRect, kFamilyCaptionPoints, true},
-    {"Label2", u"CRC", kCrcCaptionRect, kCrcCaptionPoints, false},
-    {"Label3", u"ID", kIdCaptionRect, kIdCaptionPoints, false},
-}};
 
 QString BoxName(int index) {
   return QStringLiteral("Text%1").arg(index + 1);
@@ -71,10 +53,19 @@ int CaptionFlags(const Caption& caption) {
   return int(kCaptionAlignment) | (caption.wraps ? int(Qt::TextWordWrap) : 0);
 }
 
+// The form's typeface: MS Sans Serif, bold. Where it is missing (on Linux it always is)
+// the platform's sans-serif bold stands in.
+QFont FormFont(qreal point_size) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setBold(true);
+  font.setPointSizeF(point_size);
+  return font;
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent), background_(kBackgroundResource, kClientSize) {
-  InitResources();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(kIconResource));
@@ -89,9 +80,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), background_(kBackgroundResource
   CreateResultBox();
   CreateButton();
   CreateCaptions();
+  // The boxes' handlers write the result box: connected once it exists.
+  ConnectInputBoxes();
   FitFonts();
   ApplyResultColour();
-  inputBoxes_.front()->setFocus();
+  text_.front()->setFocus();
 }
 
 void Form1::CreateInputBoxes() {
@@ -99,16 +92,21 @@ void Form1::CreateInputBoxes() {
     auto* box = new InputBox([this, k](char32_t typed) { return KeyPress(k, typed); },
                              [this, k](const QString& text) { return Paste(k, text); }, this);
     SetUpRowBox(*box, k);
-    connect(box, &QLineEdit::textChanged, this, [this, k] { Change(k); });
-    connect(box, &InputBox::clicked, this, [this, k] { Click(k); });
-    inputBoxes_[k] = box;
+    text_[k] = box;
+  }
+}
+
+void Form1::ConnectInputBoxes() {
+  for (int k = 0; k < kInputBoxes; ++k) {
+    connect(text_[k], &QLineEdit::textChanged, this, [this, k] { Change(k); });
+    connect(text_[k], &InputBox::clicked, this, [this, k] { Click(k); });
   }
 }
 
 void Form1::CreateResultBox() {
-  resultBox_ = new QLineEdit(this);
-  SetUpRowBox(*resultBox_, kResultBoxIndex);
-  resultBox_->setReadOnly(true);
+  text8_ = new QLineEdit(this);
+  SetUpRowBox(*text8_, kResultBoxIndex);
+  text8_->setReadOnly(true);
 }
 
 void Form1::CreateButton() {
@@ -129,57 +127,57 @@ void Form1::CreateCaptions() {
     label->setGeometry(caption.rect);
     label->setAlignment(kCaptionAlignment);
     label->setWordWrap(caption.wraps);
-    captions_[i] = label;
+    label_[i] = label;
   }
 }
 
 // Each font at its design size, or the largest size below it at which its texts show
 // whole: the stand-in for MS Sans Serif is wider and taller.
 void Form1::FitFonts() {
-  const QSize boxRoom = LineEditTextRoom(*inputBoxes_.front());
-  const QFont boxFont = LargestFittingFont(FormFont(kBoxFontPoints), [&](const QFont& font) {
-    return LineFits(font, boxRoom, kBoxFitTexts);
+  const QSize box_room = LineEditTextRoom(*text_.front());
+  const QFont box_font = LargestFittingFont(FormFont(kBoxFontPoints), [&](const QFont& font) {
+    return LineFits(font, box_room, kBoxFitTexts);
   });
-  for (QLineEdit* box : inputBoxes_) box->setFont(boxFont);
-  resultBox_->setFont(boxFont);
+  for (QLineEdit* box : text_) box->setFont(box_font);
+  text8_->setFont(box_font);
 
-  const QSize buttonRoom = PushButtonTextRoom(*command1_);
+  const QSize button_room = PushButtonTextRoom(*command1_);
   command1_->setFont(LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
-    return TextFits(font, buttonRoom, command1_->text(), Qt::AlignCenter | Qt::TextShowMnemonic);
+    return TextFits(font, button_room, command1_->text(), Qt::AlignCenter | Qt::TextShowMnemonic);
   }));
 
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const Caption& caption = kCaptions[i];
-    captions_[i]->setFont(LargestFittingFont(FormFont(caption.points), [&](const QFont& font) {
-      return TextFits(font, caption.rect.size(), captions_[i]->text(), CaptionFlags(caption));
+    label_[i]->setFont(LargestFittingFont(FormFont(caption.points), [&](const QFont& font) {
+      return TextFits(font, caption.rect.size(), label_[i]->text(), CaptionFlags(caption));
     }));
   }
 }
 
 void Form1::Calculate() {
-  for (InputBox* box : inputBoxes_) {
-    if (box->text().isEmpty()) box->setText(ByteText(0));
+  for (InputBox* box : text_) {
+    if (box->text().isEmpty()) box->setText(qt::FormatByteText(0));
   }
   // Written once as two digits; a box that already holds them is not changed.
   for (int k = 0; k < kInputBoxes; ++k) {
-    romBytes_[k] = ReadBoxByte(inputBoxes_[k]->text());
-    inputBoxes_[k]->setText(ByteText(romBytes_[k]));
+    rom_bytes_[k] = ParseBoxByte(text_[k]->text());
+    text_[k]->setText(qt::FormatByteText(rom_bytes_[k]));
   }
   // After the box writes, each of which marked the result stale.
-  SetResultState(ResultState::Fresh);
-  resultBox_->setText(ByteText(ComputeRomCrc(romBytes_)));
+  SetResultState(ResultState::kFresh);
+  text8_->setText(qt::FormatByteText(ComputeRomCrc(rom_bytes_)));
 }
 
 void Form1::Change(int box) {
-  SetResultState(ResultState::Stale);
-  if (box + 1 < kInputBoxes && inputBoxes_[box]->text().size() == kByteTextLength) {
+  SetResultState(ResultState::kStale);
+  if (box + 1 < kInputBoxes && text_[box]->text().size() == kByteTextLength) {
     // As after Tab: the next box's text is selected, so typing on replaces it.
-    inputBoxes_[box + 1]->setFocus(Qt::TabFocusReason);
+    text_[box + 1]->setFocus(Qt::TabFocusReason);
   }
 }
 
 void Form1::Click(int box) {
-  inputBoxes_[box]->setText(QString());
+  text_[box]->setText(QString());
 }
 
 // The same for every box.
@@ -195,35 +193,33 @@ bool Form1::Paste(int /*box*/, const QString& text) {
   const RomCodeTextResult read = ReadRomCodeText(U16View(text));
   const RomCode* code = std::get_if<RomCode>(&read);
   if (!code) return false;
-  for (int k = 0; k < kInputBoxes; ++k) inputBoxes_[k]->setText(ByteText(code->bytes[k]));
-  inputBoxes_.back()->setFocus(Qt::TabFocusReason);
+  for (int k = 0; k < kInputBoxes; ++k) text_[k]->setText(qt::FormatByteText(code->bytes[k]));
+  text_.back()->setFocus(Qt::TabFocusReason);
   return true;
 }
 
 void Form1::SetResultState(ResultState state) {
-  resultState_ = state;
+  result_state_ = state;
   ApplyResultColour();
 }
 
+// Taken from the palette every time, so the result box follows the system colours:
+// stale shows as the button face, fresh as the background of text boxes.
 void Form1::ApplyResultColour() {
-  QPalette palette = resultBox_->palette();
+  const QPalette::ColorRole role =
+      result_state_ == ResultState::kFresh ? QPalette::Base : QPalette::Button;
+  QPalette palette = text8_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, ResultColour(this->palette(), group, resultState_));
+    palette.setColor(group, QPalette::Base, this->palette().color(group, role));
   }
-  resultBox_->setPalette(palette);
+  text8_->setPalette(palette);
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, background_.At(devicePixelRatioF()));
   painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-  const QLine bracket[] = {
-      {kBracketLeft, kBracketTickBottom, kBracketLeft, kBracketTop},
-      {kBracketRight, kBracketTickBottom, kBracketRight, kBracketTop},
-      {kBracketLeft, kBracketTop, kBracketGapLeft, kBracketTop},
-      {kBracketGapRight, kBracketTop, kBracketRight, kBracketTop},
-  };
-  painter.drawLines(bracket, std::size(bracket));
+  painter.drawLines(kBracketLines.data(), int(kBracketLines.size()));
 }
 
 void Form1::changeEvent(QEvent* event) {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "rom_crc.h"
+#include <orvik/core/rom_crc.h>
 
 namespace {
 

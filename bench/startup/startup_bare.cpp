@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "form1_layout.h"
+#include <orvik/window/form1_layout.h>
 #include "quit_after_first_paint.h"
 
 int main(int argc, char* argv[]) {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "form1.h"
+#include <orvik/window/form1.h>
 #include "quit_after_first_paint.h"
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "form1.h"
+#include <orvik/window/form1.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "byte_text.h"
+#include <orvik/core/byte_text.h>
 
 namespace {
 

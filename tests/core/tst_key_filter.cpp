@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "key_filter.h"
+#include <orvik/core/key_filter.h>
 
 using orvik::CodePage1251Code;
 

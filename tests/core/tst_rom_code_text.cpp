@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "rom_code_text.h"
-#include "rom_crc.h"
+#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_crc.h>
 
 using orvik::RomCodeNotation;
 using orvik::TextFault;

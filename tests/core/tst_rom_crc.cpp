@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "rom_crc.h"
+#include <orvik/core/rom_crc.h>
 
 using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(Bytes)

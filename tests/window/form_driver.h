@@ -12,7 +12,7 @@
 #include <QTest>
 #include <memory>
 
-#include "form1.h"
+#include <orvik/window/form1.h>
 
 struct KeyStroke {
   Qt::Key key = Qt::Key_unknown;

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <optional>
 
-#include "background_picture.h"
-#include "font_fit.h"
+#include <orvik/window/background_picture.h>
+#include <orvik/window/font_fit.h>
 #include "form_driver.h"
 
 namespace {

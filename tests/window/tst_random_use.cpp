@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <random>
 
-#include "box_text.h"
+#include <orvik/core/byte_text.h>
+#include <orvik/core/rom_crc.h>
 #include "form_driver.h"
-#include "rom_crc.h"
 
 namespace {
 
@@ -31,10 +31,14 @@ const QString& Alphabet() {
   return alphabet;
 }
 
-bool IsByteText(const QString& text, qsizetype length) {
-  if (text.size() != length) return false;
+// Upper-case hex digits only; the empty text too.
+bool IsHexDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(),
                      [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); });
+}
+
+QString FormatByteText(std::uint8_t value) {
+  return QString::fromStdU16String(orvik::FormatByteText(value));
 }
 
 class Run {
@@ -99,7 +103,7 @@ class Run {
     const unsigned bytes = kInputBoxes + Next(2);
     const QString separator = QStringList{" ", ":", "", "-"}[Next(4)];
     QStringList parts;
-    for (unsigned i = 0; i < bytes; ++i) parts << orvik::ByteText(std::uint8_t(Next(256)));
+    for (unsigned i = 0; i < bytes; ++i) parts << FormatByteText(std::uint8_t(Next(256)));
     const QString code = parts.join(separator);
     return Next(2) ? code : code.toLower();
   }
@@ -168,18 +172,18 @@ void TestRandomUse::invariantsHold() {
     const QStringList boxes = driver_.InputTexts();
     for (int k = 0; k < kInputBoxes; ++k) {
       const QString& text = boxes[k];
-      QVERIFY2(text.size() <= 2 && IsByteText(text, text.size()),
+      QVERIFY2(text.size() <= 2 && IsHexDigits(text),
                where(QStringLiteral("Text%1 holds \"%2\"").arg(k + 1).arg(text)).constData());
     }
     if (pressed) {
       std::array<std::uint8_t, kInputBoxes> bytes{};
       for (int k = 0; k < kInputBoxes; ++k) {
-        QVERIFY2(IsByteText(boxes[k], 2),
+        QVERIFY2(boxes[k].size() == 2 && IsHexDigits(boxes[k]),
                  where(QStringLiteral("Text%1 is \"%2\" after the press").arg(k + 1).arg(boxes[k]))
                      .constData());
         bytes[k] = std::uint8_t(boxes[k].toUInt(nullptr, 16));
       }
-      const QString expected = orvik::ByteText(orvik::ComputeRomCrc(bytes));
+      const QString expected = FormatByteText(orvik::ComputeRomCrc(bytes));
       QVERIFY2(result->text() == expected,
                where(QStringLiteral("result %1, CRC of the boxes %2").arg(result->text(), expected))
                    .constData());

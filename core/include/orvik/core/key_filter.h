@@ -1,6 +1,6 @@
 #pragma once
 
-#include "code_page_1251.h"
+#include <orvik/core/code_page_1251.h>
 
 namespace orvik {
 

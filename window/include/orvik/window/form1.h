@@ -4,13 +4,14 @@
 #include <array>
 #include <cstdint>
 
-#include "background_picture.h"
-#include "form1_layout.h"
-#include "result_colour.h"
+#include <orvik/window/background_picture.h>
+#include <orvik/window/form1_layout.h>
 
+QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
 class QPushButton;
+QT_END_NAMESPACE
 
 namespace orvik {
 
@@ -29,6 +30,9 @@ class Form1 : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Stale: an input box changed since the last calculation. Fresh: set by the calculation.
+  enum class ResultState { kStale, kFresh };
+
   // The Click of Command1: normalises the seven boxes, shows their CRC as fresh.
   void Calculate();
   // The handlers of input box `box` (0 for Text1).
@@ -43,16 +47,19 @@ class Form1 : public QWidget {
   void CreateResultBox();
   void CreateButton();
   void CreateCaptions();
+  void ConnectInputBoxes();
   void FitFonts();
   void SetResultState(ResultState state);
   void ApplyResultColour();
 
-  std::array<InputBox*, layout::kInputBoxes> inputBoxes_{};
-  QLineEdit* resultBox_ = nullptr;
+  // Controls carry their names in the form: text_[0] is Text1, label_[0] is Label1.
+  std::array<InputBox*, layout::kInputBoxes> text_{};
+  QLineEdit* text8_ = nullptr;
   QPushButton* command1_ = nullptr;
-  std::array<QLabel*, 3> captions_{};
-  std::array<std::uint8_t, layout::kInputBoxes> romBytes_{};
-  ResultState resultState_ = ResultState::Stale;
+  std::array<QLabel*, layout::kCaptions.size()> label_{};
+
+  std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
+  ResultState result_state_ = ResultState::kStale;
   BackgroundPicture background_;
 };
 

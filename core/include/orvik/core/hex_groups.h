@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "text_error.h"
+#include <orvik/core/text_error.h>
 
 // Splits text into runs of hexadecimal digits and the separators between them; the
 // common ground of the ROM-code reader and the reader of plain bytes.
@@ -44,8 +44,7 @@ struct HexSeparator {
 struct HexGroups {
   std::vector<HexGroup> groups;  // never empty
   std::vector<HexSeparator> separators;
-  bool braced = false;     // the whole list stood in { }
-  std::size_t length = 0;  // characters in the whole text
+  bool braced = false;  // the whole list stood in { }
 };
 
 // A group whose digits, read in pairs, leave one over.

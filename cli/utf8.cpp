@@ -1,6 +1,6 @@
 #include "utf8.h"
 
-namespace orvik {
+namespace romcrc {
 namespace {
 
 constexpr char32_t kLastBasicPlane = 0xFFFF;
@@ -70,4 +70,4 @@ std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
   return text;
 }
 
-}  // namespace orvik
+}  // namespace romcrc

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLine>
 #include <QRect>
 #include <QSize>
+#include <array>
 
 // Where each control of Form1 stands, in logical pixels, and the point size of its font.
 namespace orvik::layout {
@@ -24,23 +26,38 @@ constexpr QRect BoxRect(int index) {
 
 inline constexpr QRect kButtonRect{144, 104, 105, 33};
 
-// Captions: "Family code" over box 1, "ID" in the gap of the bracket, "CRC" over the result.
-inline constexpr QRect kFamilyCaptionRect{BoxRect(0).left(), 32, 49, 33};
-inline constexpr QRect kIdCaptionRect{176, 32, 41, 17};
-inline constexpr QRect kCrcCaptionRect{BoxRect(kResultBoxIndex).left(), 40, 41, 25};
+inline constexpr qreal kBoxFontPoints = 18;
+inline constexpr qreal kButtonFontPoints = 12;
 
-// The bracket over the six ID boxes: two ticks and a top run, open where "ID" stands.
+struct Caption {
+  const char* name;
+  const char16_t* text;
+  QRect rect;
+  qreal points;
+  bool wraps;
+};
+
+// "Family code" over box 1, "CRC" over the result, "ID" in the gap of the bracket; only
+// "Family code" takes two lines. Index k is Label(k + 1).
+inline constexpr std::array<Caption, 3> kCaptions = {{
+    {"Label1", u"Family code", {BoxRect(0).left(), 32, 49, 33}, 9.6, true},
+    {"Label2", u"CRC", {BoxRect(kResultBoxIndex).left(), 40, 41, 25}, 10.8, false},
+    {"Label3", u"ID", {176, 32, 41, 17}, 12, false},
+}};
+
+// The bracket over the six ID boxes, Line1 ... Line4: two ticks and a top run, open where
+// "ID" stands.
 inline constexpr int kBracketLeft = 72;
 inline constexpr int kBracketRight = 320;
 inline constexpr int kBracketTop = 40;
 inline constexpr int kBracketTickBottom = 56;
 inline constexpr int kBracketGapLeft = 160;
 inline constexpr int kBracketGapRight = 232;
-
-inline constexpr qreal kBoxFontPoints = 18;
-inline constexpr qreal kButtonFontPoints = 12;
-inline constexpr qreal kFamilyCaptionPoints = 9.6;
-inline constexpr qreal kIdCaptionPoints = 12;
-inline constexpr qreal kCrcCaptionPoints = 10.8;
+inline constexpr std::array<QLine, 4> kBracketLines = {{
+    {kBracketLeft, kBracketTickBottom, kBracketLeft, kBracketTop},
+    {kBracketRight, kBracketTickBottom, kBracketRight, kBracketTop},
+    {kBracketLeft, kBracketTop, kBracketGapLeft, kBracketTop},
+    {kBracketGapRight, kBracketTop, kBracketRight, kBracketTop},
+}};
 
 }  // namespace orvik::layout

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "text_error.h"
+#include <orvik/core/text_error.h>
 
 namespace orvik {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace orvik {
+namespace romcrc {
 
 // Where a byte string stops being UTF-8.
 struct Utf8Error {
@@ -17,4 +17,4 @@ struct Utf8Error {
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing beyond U+10FFFF.
 std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes);
 
-}  // namespace orvik
+}  // namespace romcrc

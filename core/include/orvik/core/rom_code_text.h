@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "text_error.h"
+#include <orvik/core/text_error.h>
 
 namespace orvik {
 
