@@ -6,32 +6,21 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace orvik {
 namespace {
 
-// Keys that edit or move rather than type, whatever text the keyboard sends with them:
-// on X11 Delete carries "\x7f", and Enter and Escape carry control characters too.
-constexpr std::array kEditingKeys = {
-    Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Left,   Qt::Key_Right,
-    Qt::Key_Up,        Qt::Key_Down,     Qt::Key_Home,   Qt::Key_End,
-    Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Tab,    Qt::Key_Backtab,
-    Qt::Key_Return,    Qt::Key_Enter,    Qt::Key_Escape, Qt::Key_Insert,
-};
-
 bool IsControl(char32_t c) {
   return QChar::category(c) == QChar::Other_Control;
 }
 
-// A key types text when it is no editing key, no shortcut (Ctrl or Meta held: Ctrl+A
-// sends "\x01", and the copy, cut and undo shortcuts must keep working) and sends at
-// least one character that is not a control character.
+// A key types text when neither Ctrl nor Meta is held (Ctrl+1 and Meta+A carry "1" and
+// "a", and the copy, cut and undo shortcuts must keep working) and its text holds a
+// character that is no control character. The keys that edit or move send either no
+// text (the arrows, Home, End) or a control character (Backspace "\b", Delete "\x7f" on
+// X11, Tab, Return, Escape), so the same rule leaves them to the base class.
 bool TypesText(const QKeyEvent& event) {
-  if (std::find(kEditingKeys.begin(), kEditingKeys.end(), event.key()) != kEditingKeys.end()) {
-    return false;
-  }
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
   const QList<uint> text = event.text().toUcs4();
   return std::any_of(text.begin(), text.end(), [](uint c) { return !IsControl(c); });

@@ -15,30 +15,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_T
   -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target startup_form1 startup_bare >/dev/null
 
-scratch=$(mktemp -d)
-server=
-# shellcheck disable=SC2317  # run by the trap
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# Without a display, a virtual one that picks a free number itself and writes it out.
+# Without a display, run again on a virtual one (Xvfb) of its own.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/server.log" &
-  server=$!
-  for ((step = 0; step < 100; step++)); do
-    grep -qx '[0-9][0-9]*' "$scratch/display" && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qx '[0-9][0-9]*' "$scratch/display" || { echo "Xvfb gave no display:" >&2; cat "$scratch/server.log" >&2; exit 1; }
-  export DISPLAY=":$(cat "$scratch/display")"
+  exec "$root/scripts/with-xvfb.sh" "$0" "$@"
 fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 bare="$build/bench/startup/startup_bare"
 form1="$build/bench/startup/startup_form1"

@@ -8,37 +8,20 @@ program=$1
 expected=$2
 readonly kWaitSteps=100 kStepSeconds=0.1
 
-scratch=$(mktemp -d)
-server=
+# On a display of its own: run again under with-xvfb.sh, which sets DISPLAY.
+if [ -z "${ORVIK_OWN_DISPLAY:-}" ]; then
+  ORVIK_OWN_DISPLAY=1 exec "$(dirname "$0")/../../scripts/with-xvfb.sh" "$0" "$@"
+fi
+
 pid=
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
-  local child
-  for child in $pid $server; do
-    kill "$child" 2>/dev/null || true
-    wait "$child" 2>/dev/null || true
-  done
-  rm -rf "$scratch"
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
 }
 trap cleanup EXIT
-
-# The server picks a free display number itself and writes it out, so that tests which
-# run at the same time cannot race for one (as with xvfb-run -a).
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>"$scratch/server.log" &
-server=$!
-display=
-for ((step = 0; step < kWaitSteps; step++)); do
-  display=$(grep -x '[0-9][0-9]*' "$scratch/display" || true)
-  if [ -n "$display" ] || ! kill -0 "$server" 2>/dev/null; then
-    break
-  fi
-  sleep "$kStepSeconds"
-done
-if [ -z "$display" ]; then
-  echo "FAIL: Xvfb gave no display: $(cat "$scratch/server.log")" >&2
-  exit 1
-fi
-export DISPLAY=:$display
 
 # Keep the platform the display's, whatever the caller's environment says.
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" &

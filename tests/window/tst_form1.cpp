@@ -56,6 +56,7 @@ class TestForm1 : public QObject {
   void anyEditMarksTheResultStale_data();
   void anyEditMarksTheResultStale();
   void resultFollowsThePalette();
+  void resultColourInEveryPaletteGroup();
 
   void insertedText_data();
   void insertedText();
@@ -208,30 +209,41 @@ void TestForm1::calculate_data() {
   QTest::addColumn<QStringList>("typed");
   QTest::addColumn<QStringList>("boxes");
   QTest::addColumn<QString>("result");
+  // Every box write that leaves two characters moves the focus on, as typing does: the
+  // empty boxes are filled first, then the short ones rewritten, box by box.
+  QTest::addColumn<QString>("focus");
   const QStringList zeros(kInputBoxes, "00");
-  QTest::newRow("all empty become 00") << QStringList(kInputBoxes) << zeros << "00";
+  QTest::newRow("all empty become 00") << QStringList(kInputBoxes) << zeros << "00"
+                                       << "Text7";
   QTest::newRow("02 1C B8 01 gives A2")
       << QStringList{"02", "1C", "B8", "01", "00", "00", "00"}
-      << QStringList{"02", "1C", "B8", "01", "00", "00", "00"} << "A2";
+      << QStringList{"02", "1C", "B8", "01", "00", "00", "00"} << "A2"
+      << "Command1";
   QTest::newRow("family 01 gives 3D")
       << QStringList{"01", "", "", "", "", "", ""}
-      << QStringList{"01", "00", "00", "00", "00", "00", "00"} << "3D";
+      << QStringList{"01", "00", "00", "00", "00", "00", "00"} << "3D"
+      << "Text7";
   QTest::newRow("result below 16 keeps its zero, 0A")
       << QStringList{"01", "01", "00", "00", "00", "00", "00"}
-      << QStringList{"01", "01", "00", "00", "00", "00", "00"} << "0A";
+      << QStringList{"01", "01", "00", "00", "00", "00", "00"} << "0A"
+      << "Command1";
   QTest::newRow("result 02") << QStringList{"1", "4d", "", "", "", "", ""}
-                             << QStringList{"01", "4D", "00", "00", "00", "00", "00"} << "02";
+                             << QStringList{"01", "4D", "00", "00", "00", "00", "00"} << "02"
+                             << "Text2";
   QTest::newRow("seven FF give 14")
-      << QStringList(kInputBoxes, "ff") << QStringList(kInputBoxes, "FF") << "14";
-  QTest::newRow("single digits gain a leading zero")
+      << QStringList(kInputBoxes, "ff") << QStringList(kInputBoxes, "FF") << "14"
+      << "Command1";
+  QTest::newRow("single digits gain a leading zero, empty boxes filled first")
       << QStringList{"7", "A", "", "f", "0", "", "9"}
-      << QStringList{"07", "0A", "00", "0F", "00", "00", "09"} << "7A";
+      << QStringList{"07", "0A", "00", "0F", "00", "00", "09"} << "7A"
+      << "Text6";
 }
 
 void TestForm1::calculate() {
   QFETCH(QStringList, typed);
   QFETCH(QStringList, boxes);
   QFETCH(QString, result);
+  QFETCH(QString, focus);
   for (int k = 0; k < kInputBoxes; ++k) {
     driver_.ClickBox(k + 1);
     driver_.Type(typed[k]);
@@ -240,6 +252,7 @@ void TestForm1::calculate() {
   QCOMPARE(driver_.InputTexts(), boxes);
   QCOMPARE(driver_.Box(kResultBox)->text(), result);
   QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+  QCOMPARE(driver_.FocusName(), focus);
 }
 
 void TestForm1::secondCalculationChangesNothing() {
@@ -299,10 +312,41 @@ void TestForm1::resultFollowsThePalette() {
   QTRY_COMPARE(driver_.ShownResultBackground(), QColor(0x20, 0x20, 0xA0));
 }
 
+// An inactive window and a disabled one show their own group's colours, not the active one's.
+void TestForm1::resultColourInEveryPaletteGroup() {
+  struct GroupColours {
+    QPalette::ColorGroup group;
+    QColor button;
+    QColor base;
+  };
+  const GroupColours colours[] = {
+      {QPalette::Active, QColor(0x60, 0x60, 0x60), QColor(0xFF, 0xFF, 0xFF)},
+      {QPalette::Inactive, QColor(0x50, 0x50, 0x70), QColor(0xF0, 0xF0, 0xFF)},
+      {QPalette::Disabled, QColor(0x70, 0x50, 0x50), QColor(0xFF, 0xF0, 0xF0)},
+  };
+  QPalette palette = QApplication::palette();
+  for (const GroupColours& group : colours) {
+    palette.setColor(group.group, QPalette::Button, group.button);
+    palette.setColor(group.group, QPalette::Base, group.base);
+  }
+  QApplication::setPalette(palette);
+  const QLineEdit* result = driver_.Box(kResultBox);
+  for (const GroupColours& group : colours) {
+    QTRY_COMPARE(result->palette().color(group.group, QPalette::Base), group.button);
+  }
+  driver_.ClickButton();
+  for (const GroupColours& group : colours) {
+    QCOMPARE(result->palette().color(group.group, QPalette::Base), group.base);
+  }
+}
+
 // --- Text entering a box ---
 
 bool TestForm1::PlatformHas(Path path) {
-  return path != Path::MiddleClick || QGuiApplication::clipboard()->supportsSelection();
+  if (path != Path::MiddleClick || QGuiApplication::clipboard()->supportsSelection()) return true;
+  // Only the offscreen platform lacks a selection: on X11 these rows must run.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) qFatal("X11 without a selection");
+  return false;
 }
 
 void TestForm1::Insert(Path path, int box, const QString& text) {
@@ -561,6 +605,19 @@ void TestForm1::editingKeys_data() {
   QTest::newRow("Escape and F2 change nothing") << "1" << KeyStrokes{kEscape, kF2} << "1"
                                                 << ""
                                                 << "Text1";
+  // Shortcuts whose text is a printable character: held Ctrl or Meta types nothing.
+  QTest::newRow("Ctrl+1 carrying 1 types nothing")
+      << "1" << KeyStrokes{{Qt::Key_1, Qt::ControlModifier, "1"}} << "1"
+      << ""
+      << "Text1";
+  QTest::newRow("Meta+A carrying a types nothing")
+      << "1" << KeyStrokes{{Qt::Key_A, Qt::MetaModifier, "a"}} << "1"
+      << ""
+      << "Text1";
+  QTest::newRow("Ctrl+Shift+F carrying F types nothing")
+      << "1" << KeyStrokes{{Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, "F"}} << "1"
+      << ""
+      << "Text1";
 }
 
 void TestForm1::editingKeys() {
