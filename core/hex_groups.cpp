@@ -89,12 +89,15 @@ std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text) {
 
   enum class Last { kNothing, kGroup, kMark, kOpenBrace, kCloseBrace };
   Last last = Last::kNothing;
-  std::optional<std::size_t> blanks_at;  // blanks since the last token, not yet placed
+  // Where the blanks since the last token began, not yet placed; kNoBlanks when there are
+  // none. (A plain index: GCC's -Wmaybe-uninitialized misreads an optional here.)
+  constexpr std::size_t kNoBlanks = std::u32string::npos;
+  std::size_t blanks_at = kNoBlanks;
   std::size_t i = 0;
   while (i < length) {
     const char32_t c = characters[i];
     if (IsBlank(c)) {
-      if (!blanks_at) blanks_at = i;
+      if (blanks_at == kNoBlanks) blanks_at = i;
       ++i;
       continue;
     }
@@ -136,8 +139,8 @@ std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text) {
       }
       // A group ends only where a digit does not follow, so two groups in a row have blanks
       // between them.
-      if (last == Last::kGroup && blanks_at) {
-        result.separators.push_back({*blanks_at, characters[*blanks_at], true});
+      if (last == Last::kGroup && blanks_at != kNoBlanks) {
+        result.separators.push_back({blanks_at, characters[blanks_at], true});
       }
       HexGroup group{i, prefixed, {}};
       if (prefixed) i += kPrefixLength;
@@ -146,10 +149,10 @@ std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text) {
       if (group.digits.empty()) return error(TextFault::kMissingByte, i, "no digits after 0x");
       result.groups.push_back(std::move(group));
       last = Last::kGroup;
-      blanks_at.reset();
+      blanks_at = kNoBlanks;
       continue;
     }
-    blanks_at.reset();
+    blanks_at = kNoBlanks;
     ++i;
   }
 
