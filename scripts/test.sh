@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, checks the
-# formatting and runs every test. Usage: scripts/test.sh
+# Sets up, checks the formatting, builds a release build with warnings as errors, builds
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them.
+# Usage: scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
@@ -12,6 +13,12 @@ sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find core window app cli tes
 echo "Checking formatting"
 # shellcheck disable=SC2086
 clang-format --dry-run --Werror $sources
+
+# The optimiser warns of things a debug build never sees.
+echo "Building the release build with warnings as errors"
+cmake -S "$root" -B "$root/build/test-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$root/build/test-release"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DORVIK_SANITIZE=ON -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON
