@@ -28,12 +28,12 @@ bool TypesText(const QKeyEvent& event) {
 
 }  // namespace
 
-InputBox::InputBox(KeyPressHandler keyPress, PasteHandler paste, QWidget* parent)
-    : QLineEdit(parent), keyPress_(std::move(keyPress)), paste_(std::move(paste)) {}
+InputBox::InputBox(KeyPressHandler key_press, PasteHandler paste, QWidget* parent)
+    : QLineEdit(parent), key_press_(std::move(key_press)), paste_(std::move(paste)) {}
 
 void InputBox::InsertFiltered(const QString& text) {
   for (const uint typed : text.toUcs4()) {
-    const char32_t accepted = keyPress_(typed);
+    const char32_t accepted = key_press_(typed);
     // Backspace is a key, handled as such before any text gets here; as text it is
     // nothing to insert.
     if (accepted == 0 || accepted == U'\b') continue;
@@ -66,11 +66,11 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
   }
   // The base class acts on the key alone; without the text it can insert nothing
   // unfiltered (it would type a Meta+letter or a formatting character).
-  QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+  QKeyEvent without_text(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), QString(),
                         event->isAutoRepeat(), event->count());
-  QLineEdit::keyPressEvent(&withoutText);
-  event->setAccepted(withoutText.isAccepted());
+  QLineEdit::keyPressEvent(&without_text);
+  event->setAccepted(without_text.isAccepted());
 }
 
 void InputBox::mousePressEvent(QMouseEvent* event) {

@@ -21,7 +21,7 @@ class InputBox : public QLineEdit {
   // whole, and the box then inserts nothing.
   using PasteHandler = std::function<bool(const QString& text)>;
 
-  InputBox(KeyPressHandler keyPress, PasteHandler paste, QWidget* parent);
+  InputBox(KeyPressHandler key_press, PasteHandler paste, QWidget* parent);
 
   // The one way in: inserts the accepted characters one by one at the cursor, the first
   // replacing a selection; what the length limit refuses is dropped.
@@ -47,7 +47,7 @@ class InputBox : public QLineEdit {
   void PasteFrom(QClipboard::Mode mode);
   void InsertPasted(const QString& text);
 
-  KeyPressHandler keyPress_;
+  KeyPressHandler key_press_;
   PasteHandler paste_;
 };
 
