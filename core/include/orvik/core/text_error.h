@@ -20,6 +20,9 @@ enum class TextFault {
   kTooManyBytes,
   kNumberLength,  // a 0x number of neither 14 nor 16 digits
   kPrefix,        // 0x on some bytes and not on others, or missing in braces
+  kNoCode,        // words without a ROM code among them
+  kBareId,        // a 48-bit ID of 12 digits, which needs a family code given with it
+  kTwoCodes,      // two different ROM codes where one was meant
 };
 
 struct TextError {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orvik {
+
+// The device that a family code stands for, in the maker's part numbers ("DS18B20"); nothing
+// for a family not in the table of common devices.
+std::optional<std::string_view> FamilyName(std::uint8_t family);
+
+}  // namespace orvik
