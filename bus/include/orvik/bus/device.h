@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_text.h>
+
+namespace orvik::bus {
+
+enum class SourceKind {
+  kSysfs,     // a directory of the Linux w1 subsystem, /sys/bus/w1/devices
+  kOwserver,  // an OWFS owserver on the network
+};
+
+// Where a device was seen.
+struct Origin {
+  SourceKind kind = SourceKind::kSysfs;
+  // The sysfs directory as given, or the owserver as HOST:PORT.
+  std::string source;
+  // The device's entry there: the sysfs name "28-0000056b3c1d", or the owserver path
+  // "/28.1D3C6B050000".
+  std::string name;
+};
+
+// "/sys/bus/w1/devices/28-0000056b3c1d", "owserver localhost:4304 /28.1D3C6B050000".
+std::string Describe(const Origin& origin);
+
+struct Device {
+  // Wire order: the family code, then the 48-bit ID least significant byte first.
+  std::array<std::uint8_t, kRomCodeDataBytes> bytes{};
+  // The eighth byte as the source gave it, right or not.
+  std::optional<std::uint8_t> check_byte;
+  Origin origin;
+};
+
+// Wrong means a bad read: a noisy bus, a fake part, a key touched too briefly. Absent: a
+// sysfs name without its id file carries no check byte.
+CheckByteVerdict Verdict(const Device& device);
+
+// What could not be read, and where: "/sys/bus/w1/devices", "owserver localhost:4304".
+struct SourceError {
+  std::string where;
+  std::string message;  // English, lower case
+};
+
+// What one source, or several, gave: every device that could be read, and an error for
+// each part that could not. A source that cannot be read at all has no devices and one
+// error, never just an empty list.
+struct Listing {
+  std::vector<Device> devices;
+  std::vector<SourceError> errors;
+};
+
+}  // namespace orvik::bus

@@ -1,0 +1,152 @@
+#include <orvik/bus/owserver_client.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error_text.h"
+#include "owserver_protocol.h"
+#include "rom_names.h"
+#include "socket_connection.h"
+
+namespace orvik::bus {
+namespace {
+
+using owserver::MessageType;
+
+// Uncached, so that owserver searches the bus now instead of answering from its memory.
+constexpr std::string_view kRoot = "/uncached";
+constexpr std::string_view kAddressProperty = "/address";
+constexpr std::int32_t kAddressDigits = 2 * kRomCodeBytes;
+constexpr char kEntrySeparator = ',';
+constexpr char kPathSeparator = '/';
+constexpr char kFirstPrintable = ' ';
+constexpr char kLastPrintable = '~';
+
+struct Answer {
+  std::int32_t ret = 0;
+  std::string payload;
+};
+
+// One server's requests, on one connection while the server keeps it, on a new one
+// whenever it does not.
+class Session {
+ public:
+  Session(const ServerAddress& address, const NetworkLimits& limits)
+      : address_(address), timing_(limits) {}
+
+  Answer Ask(MessageType type, std::string_view path, std::int32_t size) {
+    if (!connection_) connection_ = Connection::Open(address_, timing_);
+    connection_->Send(owserver::EncodeRequest(type, path, size));
+    owserver::Header header;
+    do {
+      owserver::HeaderBytes bytes{};
+      connection_->Receive(bytes, false);
+      header = owserver::DecodeHeader(bytes);
+    } while (header.payload == owserver::kKeepAlivePayload);
+    if (header.payload < 0) {
+      throw NetworkError("answered a payload length of " + std::to_string(header.payload) +
+                         ": no owserver protocol");
+    }
+    if (header.payload > owserver::kMaxPayload) {
+      throw NetworkError("announced an answer of " + std::to_string(header.payload) +
+                         " bytes, more than the " + std::to_string(owserver::kMaxPayload) +
+                         " allowed: no owserver protocol");
+    }
+    Answer answer{header.type_or_ret, std::string(static_cast<std::size_t>(header.payload), '\0')};
+    connection_->Receive(std::as_writable_bytes(std::span(answer.payload)), true);
+    if ((header.flags & owserver::kPersistentFlag) == 0) connection_.reset();
+    return answer;
+  }
+
+ private:
+  ServerAddress address_;
+  Timing timing_;
+  std::optional<Connection> connection_;
+};
+
+// owserver answers -errno, and -1 for a path it cannot make sense of.
+std::string ServerErrorText(std::int32_t ret) {
+  if (ret == -1) return "error -1 (no such path)";
+  return "error " + std::to_string(ret) + " (" + ErrnoText(-static_cast<std::int64_t>(ret)) + ")";
+}
+
+// The text of an answer, without the NUL a server ends it with.
+std::string_view AnswerText(const Answer& answer, std::string_view what) {
+  std::string_view text = answer.payload;
+  if (text.ends_with('\0')) text.remove_suffix(1);
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return c >= kFirstPrintable && c <= kLastPrintable; })) {
+    throw NetworkError("answered " + std::string(what) + " with bytes that are no text");
+  }
+  return text;
+}
+
+// The device entries of a listing: "/uncached/28.1D3C6B050000" gives "/28.1D3C6B050000".
+std::vector<std::string> DevicePaths(std::string_view listing) {
+  std::vector<std::string> paths;
+  while (!listing.empty()) {
+    const std::size_t comma = std::min(listing.find(kEntrySeparator), listing.size());
+    std::string_view entry = listing.substr(0, comma);
+    listing.remove_prefix(std::min(comma + 1, listing.size()));
+    if (entry.starts_with(kRoot)) entry.remove_prefix(kRoot.size());
+    if (entry.starts_with(kPathSeparator) && ParseOwfsName(entry.substr(1))) {
+      paths.emplace_back(entry);
+    }
+  }
+  return paths;
+}
+
+// The device at PATH, or the error that keeps it unread.
+std::variant<Device, SourceError> ReadDevice(Session& session, const ServerAddress& address,
+                                             const std::string& path) {
+  const Origin origin{SourceKind::kOwserver, address.Text(), path};
+  const std::string property = std::string(kRoot) + path + std::string(kAddressProperty);
+  const Answer answer = session.Ask(MessageType::kRead, property, kAddressDigits);
+  if (answer.ret < 0) {
+    return SourceError{Describe(origin), "reading address: " + ServerErrorText(answer.ret)};
+  }
+  const std::string_view text = AnswerText(answer, "the address");
+  const auto bytes = ParseOwfsAddress(text);
+  if (!bytes) {
+    return SourceError{Describe(origin),
+                       "address \"" + std::string(text) + "\" is no 16 hex digits"};
+  }
+  const RomData named = *ParseOwfsName(std::string_view(path).substr(1));
+  if (!std::equal(named.begin(), named.end(), bytes->begin())) {
+    return SourceError{
+        Describe(origin),
+        "address " + std::string(text) + " is another code than the name's " + HexBytesText(named)};
+  }
+  Device device{named, bytes->back(), origin};
+  return device;
+}
+
+}  // namespace
+
+Listing ReadOwserver(const ServerAddress& address, const NetworkLimits& limits) {
+  Listing listing;
+  const std::string server = "owserver " + address.Text();
+  try {
+    Session session(address, limits);
+    const Answer root = session.Ask(MessageType::kDirall, kRoot, 0);
+    if (root.ret < 0) {
+      throw NetworkError("listing " + std::string(kRoot) + ": " + ServerErrorText(root.ret));
+    }
+    for (const std::string& path : DevicePaths(AnswerText(root, "the listing"))) {
+      auto read = ReadDevice(session, address, path);
+      if (auto* device = std::get_if<Device>(&read)) {
+        listing.devices.push_back(std::move(*device));
+      } else {
+        listing.errors.push_back(std::get<SourceError>(std::move(read)));
+      }
+    }
+  } catch (const NetworkError& error) {
+    listing.errors.push_back({server, error.what()});
+  }
+  return listing;
+}
+
+}  // namespace orvik::bus

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+
+#include <orvik/bus/owserver_client.h>
+#include <orvik/bus/server_address.h>
+
+namespace orvik::bus {
+
+using Clock = std::chrono::steady_clock;
+
+// A step of talking to a server that failed, worded for the user in lower case:
+// "connection refused", "no answer within 3 s".
+class NetworkError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The limits of one server's listing, and the moment its whole time is over.
+struct Timing {
+  explicit Timing(const NetworkLimits& limits) : limits(limits), end(Clock::now() + limits.total) {}
+
+  NetworkLimits limits;
+  Clock::time_point end;
+};
+
+// A TCP connection on which every step waits at most the step limit, and never past the
+// end of the whole; each throws NetworkError when it fails or runs out of time.
+class Connection {
+ public:
+  // Tries the host's addresses in turn (localhost may be ::1 and 127.0.0.1) until one
+  // accepts. Name resolution is the system's, bounded by its own resolver timeouts; an IP
+  // address needs none.
+  static Connection Open(const ServerAddress& address, const Timing& timing);
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  ~Connection();
+
+  void Send(std::span<const std::byte> bytes);
+  // Exactly as many bytes as fit: a connection closed before that is an error, worded
+  // by whether the answer has STARTED before these bytes.
+  void Receive(std::span<std::byte> bytes, bool started);
+
+ private:
+  Connection(int fd, const Timing& timing) : fd_(fd), timing_(&timing) {}
+
+  int fd_ = -1;
+  const Timing* timing_;
+};
+
+}  // namespace orvik::bus
