@@ -1,11 +1,15 @@
 #include "answers.h"
 
-#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <variant>
+
+#include <unistd.h>
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_digit.h>
+#include <orvik/core/rom_code_finder.h>
 #include <orvik/core/rom_code_text.h>
 #include <orvik/core/rom_crc.h>
 #include "utf8.h"
@@ -13,20 +17,34 @@
 namespace romcrc {
 namespace {
 
-constexpr char kProgram[] = "romcrc: ";
+constexpr std::string_view kProgram = "romcrc: ";
 constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
+constexpr std::size_t kNumberChars = 20;  // of the largest std::size_t
 
-}  // namespace
-
-// The byte text of the window, in ASCII.
-std::string FormatByteText(std::uint8_t byte) {
-  const std::u16string text = orvik::FormatByteText(byte);
-  return {text.begin(), text.end()};
+void WriteNumber(Output& out, std::size_t number) {
+  std::array<char, kNumberChars> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  out.Write({digits.data(), static_cast<std::size_t>(end - digits.data())});
 }
 
-namespace {
+void WritePlace(Output& out, const Place& where) {
+  out.Write(where.kind);
+  out.Put(' ');
+  WriteNumber(out, where.number);
+  if (where.last != 0) {
+    out.Put('-');
+    WriteNumber(out, where.last);
+  }
+}
+
+// Two upper-case digits, as the window shows a byte.
+void WriteByte(Output& out, std::uint8_t byte) {
+  const char digits[] = {static_cast<char>(orvik::HexDigitChar(byte / orvik::kHexBase)),
+                         static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
+  out.Write({digits, sizeof digits});
+}
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not
 // printable ASCII (control characters and blanks among them).
@@ -47,6 +65,12 @@ std::string CharacterAt(std::size_t position) {
 
 }  // namespace
 
+// The byte text of the window, in ASCII.
+std::string FormatByteText(std::uint8_t byte) {
+  const std::u16string text = orvik::FormatByteText(byte);
+  return {text.begin(), text.end()};
+}
+
 std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
@@ -56,60 +80,107 @@ std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-void Answers::Code(const std::string& where, std::string_view utf8) {
+void Answers::Code(const Place& where, std::string_view utf8) {
   const auto text = Decode(where, utf8);
   if (!text) return;
-  const orvik::RomCodeTextResult result = orvik::ReadRomCodeText(*text);
-  if (const auto* error = std::get_if<orvik::TextError>(&result)) return Error(where, *error);
-
-  const auto& code = std::get<orvik::RomCode>(result);
-  std::array<std::uint8_t, orvik::kRomCodeBytes> full{};
-  std::copy(code.bytes.begin(), code.bytes.end(), full.begin());
-  const std::uint8_t crc = orvik::ComputeRomCrc(code.bytes);
-  full.back() = crc;
-  std::string line = FormatHexBytes(full);
-  if (code.check_byte == crc) {
-    line += code.reversed ? "  check byte right, read reversed" : "  check byte right";
-  } else if (code.check_byte) {
-    const std::string given = FormatByteText(*code.check_byte);
-    Print(line + "  check byte " + given + " wrong");
-    Complain(where + ": check byte " + given + " is wrong, the right one is " +
-             FormatByteText(crc));
-    Note(ExitStatus::kWrongCheckByte);
-    return;
+  const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text);
+  if (const auto* error = std::get_if<orvik::NotOneRomCode>(&result)) {
+    return Error(where, error->error);
   }
-  Print(line);
+  Answer(where, std::get<orvik::FoundRomCode>(result));
 }
 
-std::optional<std::u16string> Answers::Decode(const std::string& where, std::string_view utf8) {
+void Answers::Answer(const Place& where, const orvik::FoundRomCode& found) {
+  const orvik::RomCode& code = found.code;
+  const std::uint8_t crc = orvik::ComputeRomCrc(code.bytes);
+  for (std::uint8_t byte : code.bytes) {
+    WriteByte(out_, byte);
+    out_.Put(' ');
+  }
+  WriteByte(out_, crc);
+  switch (found.verdict) {
+    case orvik::CheckByteVerdict::kAbsent:
+      break;
+    case orvik::CheckByteVerdict::kRight:
+      out_.Write(code.reversed ? "  check byte right, read reversed" : "  check byte right");
+      break;
+    case orvik::CheckByteVerdict::kWrong:
+      out_.Write("  check byte ");
+      WriteByte(out_, *code.check_byte);
+      out_.Write(" wrong\n");
+      err_.Write(kProgram);
+      WritePlace(err_, where);
+      err_.Write(": check byte ");
+      WriteByte(err_, *code.check_byte);
+      err_.Write(" is wrong, the right one is ");
+      WriteByte(err_, crc);
+      err_.Put('\n');
+      return Note(ExitStatus::kWrongCheckByte);
+  }
+  out_.Put('\n');
+}
+
+std::optional<std::u16string> Answers::Decode(const Place& where, std::string_view utf8) {
   auto decoded = DecodeUtf8(utf8);
   if (const auto* error = std::get_if<Utf8Error>(&decoded)) {
-    Fail(where + CharacterAt(error->character) + ": not UTF-8 (byte " +
-         FormatByteText(error->byte) + ")");
+    Fail(where,
+         CharacterAt(error->character) + ": not UTF-8 (byte " + FormatByteText(error->byte) + ")");
     return std::nullopt;
   }
   return std::get<std::u16string>(std::move(decoded));
 }
 
-void Answers::Error(const std::string& where, const orvik::TextError& error) {
-  std::string place = where;
-  if (error.character) place += CharacterAt(error.position) + " " + ShowCharacter(*error.character);
-  Fail(place + ": " + error.message);
+void Answers::Error(const Place& where, const orvik::TextError& error) {
+  std::string detail;
+  if (error.character) detail = CharacterAt(error.position) + " " + ShowCharacter(*error.character);
+  Fail(where, detail + ": " + error.message);
 }
 
 void Answers::Fail(std::string_view message) {
-  Complain(message);
+  Complain(nullptr, message);
   Note(ExitStatus::kUnreadable);
 }
 
-// Answers so far first, so that both streams on one terminal or file read in order.
-void Answers::Complain(std::string_view message) {
-  out_.flush();
-  err_ << kProgram << message << '\n';
+// The message follows the place directly: ": ..." or ", character 3: ...".
+void Answers::Fail(const Place& where, std::string_view message) {
+  Complain(&where, message);
+  Note(ExitStatus::kUnreadable);
+}
+
+void Answers::Print(std::string_view line) {
+  out_.Write(line);
+  out_.Put('\n');
+}
+
+void Answers::Complain(const Place* where, std::string_view message) {
+  err_.Write(kProgram);
+  if (where) WritePlace(err_, *where);
+  err_.Write(message);
+  err_.Put('\n');
 }
 
 void Answers::Note(ExitStatus status) {
   if (status > status_) status_ = status;
+}
+
+void Answers::Flush() {
+  out_.Flush();
+  err_.Flush();
+}
+
+int Answers::Finish() {
+  Flush();
+  if (out_.failed()) {
+    // Straight to standard error: its buffer may be the answers' own, which is broken.
+    Output direct(STDERR_FILENO);
+    direct.Write(kProgram);
+    direct.Write("cannot write standard output: ");
+    direct.Write(std::strerror(out_.error()));
+    direct.Put('\n');
+    direct.Flush();
+    Note(ExitStatus::kUnreadable);
+  }
+  return static_cast<int>(status_);
 }
 
 }  // namespace romcrc

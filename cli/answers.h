@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include <orvik/core/text_error.h>
+#include "output.h"
+
+namespace orvik {
+struct FoundRomCode;
+}
 
 namespace romcrc {
 
@@ -15,32 +20,49 @@ namespace romcrc {
 enum class ExitStatus {
   kAllRight = 0,
   kWrongCheckByte = 1,
-  kUnreadable = 2,
+  kUnreadable = 2,  // some input could not be read, or the answers could not be written
+};
+
+// Where an input came from, for the errors: "argument 2", "arguments 1-8", "line 5".
+struct Place {
+  std::string_view kind;
+  std::size_t number = 0;  // counted from 1
+  std::size_t last = 0;    // of a range of arguments, else 0
 };
 
 // Writes the answers to standard output and the errors, each with where its input came
-// from ("argument 2", "line 5"), to standard error; keeps the worst outcome for the exit.
+// from, to standard error; keeps the worst outcome for the exit. Both streams are buffered;
+// when they lead to the same place, the errors go through the answers' buffer, in order.
 class Answers {
  public:
-  Answers(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  Answers(Output& out, Output& err) : out_(out), err_(err) {}
 
   // Reads one ROM code given as UTF-8 and answers it.
-  void Code(const std::string& where, std::string_view utf8);
+  void Code(const Place& where, std::string_view utf8);
   // The UTF-8 text decoded, or nothing after an error.
-  std::optional<std::u16string> Decode(const std::string& where, std::string_view utf8);
-  void Error(const std::string& where, const orvik::TextError& error);
+  std::optional<std::u16string> Decode(const Place& where, std::string_view utf8);
+  void Error(const Place& where, const orvik::TextError& error);
   // Any input that cannot be read, the command line itself included.
   void Fail(std::string_view message);
-  void Print(std::string_view line) { out_ << line << '\n'; }
+  void Fail(const Place& where, std::string_view message);
+  void Print(std::string_view line);
+
+  // Both streams written out, answers first.
+  void Flush();
+  // The answers could not be written, so there is no point in reading more.
+  bool Broken() const { return out_.failed(); }
+  // Flushes and says so when the answers could not be written; the exit status.
+  int Finish();
 
   ExitStatus status() const { return status_; }
 
  private:
-  void Complain(std::string_view message);
+  void Answer(const Place& where, const orvik::FoundRomCode& found);
+  void Complain(const Place* where, std::string_view message);
   void Note(ExitStatus status);
 
-  std::ostream& out_;
-  std::ostream& err_;
+  Output& out_;
+  Output& err_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };
 

@@ -1,25 +1,114 @@
 #include "line_reader.h"
 
-#include <limits>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <unistd.h>
 
 namespace romcrc {
+namespace {
 
-std::optional<InputLine> ReadLine(std::istream& in, std::size_t max_bytes) {
-  using Traits = std::istream::traits_type;
-  std::streambuf& buffer = *in.rdbuf();
-  auto c = buffer.sbumpc();
-  if (Traits::eq_int_type(c, Traits::eof())) return std::nullopt;
-  InputLine line;
-  for (; !Traits::eq_int_type(c, Traits::eof()); c = buffer.sbumpc()) {
-    if (Traits::to_char_type(c) == '\n') return line;
-    if (line.bytes.size() == max_bytes) {
-      // The rest unread and unkept: ignore() looks for the line break a buffer at a time.
-      line.too_long = true;
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+constexpr char kLineBreak = '\n';
+constexpr char kCarriageReturn = '\r';
+
+// ASCII blanks, then in UTF-8 the no-break space, the figure space, the zero-width space,
+// the narrow no-break space, the word joiner and the zero-width no-break space (the BOM).
+constexpr std::string_view kBlanks[] = {
+    " ",
+    "\t",
+    "\r",
+    "\v",
+    "\f",
+    "\xC2\xA0",
+    "\xE2\x80\x87",
+    "\xE2\x80\x8B",
+    "\xE2\x80\xAF",
+    "\xE2\x81\xA0",
+    "\xEF\xBB\xBF",
+};
+
+}  // namespace
+
+void BlankRun::Feed(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size() && blank_; ++i) {
+    pending_[pending_size_++] = bytes[i];
+    const std::string_view pending(pending_.data(), pending_size_);
+    bool prefix = false;
+    for (std::string_view candidate : kBlanks) {
+      if (candidate == pending) {
+        pending_size_ = 0;
+        prefix = true;
+        break;
+      }
+      prefix = prefix || candidate.starts_with(pending);
+    }
+    blank_ = prefix;
+  }
+}
+
+LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait)
+    : fd_(fd), max_bytes_(max_bytes), before_wait_(std::move(before_wait)) {}
+
+LineReader::Fill LineReader::Refill() {
+  before_wait_();
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error_ = errno;
+      return Fill::kError;
+    }
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return got == 0 ? Fill::kEnd : Fill::kData;
+  }
+}
+
+// One byte more than the limit is kept, so that a CR that ends the line is not counted.
+InputLine LineReader::Finish(std::string_view bytes, bool longer) {
+  InputLine line{bytes, longer, false};
+  if (!longer && bytes.ends_with(kCarriageReturn)) line.bytes.remove_suffix(1);
+  if (line.bytes.size() > max_bytes_) {
+    line.too_long = true;
+    line.bytes = line.bytes.substr(0, max_bytes_);
+  }
+  return line;
+}
+
+std::optional<InputLine> LineReader::Next() {
+  kept_.clear();
+  bool longer = false;
+  bool started = false;
+  BlankRun blanks;
+  for (;;) {
+    if (begin_ == end_) {
+      const Fill fill = Refill();
+      if (fill == Fill::kError || (fill == Fill::kEnd && !started)) return std::nullopt;
+      if (fill == Fill::kEnd) break;
+    }
+    started = true;
+    const char* const start = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    const auto* line_break = static_cast<const char*>(std::memchr(start, kLineBreak, available));
+    const std::size_t taken = line_break ? static_cast<std::size_t>(line_break - start) : available;
+    const std::string_view piece(start, taken);
+    begin_ += taken + (line_break ? 1 : 0);
+    blanks.Feed(piece);
+    if (line_break && kept_.empty() && !longer && taken <= max_bytes_ + 1) {
+      // The whole line is in the buffer: no copy.
+      InputLine line = Finish(piece, false);
+      line.blank = blanks.blank();
       return line;
     }
-    line.bytes.push_back(Traits::to_char_type(c));
+    const std::size_t room = max_bytes_ + 1 - kept_.size();
+    kept_.append(piece.substr(0, room));
+    longer = longer || piece.size() > room;
+    if (line_break) break;
   }
+  InputLine line = Finish(kept_, longer);
+  line.blank = blanks.blank();
   return line;
 }
 

@@ -1,19 +1,67 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <istream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace romcrc {
 
 struct InputLine {
-  std::string bytes;      // without the line break; cut short when too_long
-  bool too_long = false;  // the line had more than the bytes kept
+  // Without the line break and the CR of a CRLF; its first bytes only when too_long.
+  std::string_view bytes;
+  bool too_long = false;  // more than the bytes kept
+  bool blank = false;     // nothing but blanks, however long
 };
 
-// The next line, keeping at most max_bytes of it however long it is; nothing at the end
-// of the input. The last line needs no line break.
-std::optional<InputLine> ReadLine(std::istream& in, std::size_t max_bytes);
+// Lines of a file descriptor read with read(2) into a buffer of its own, keeping at most
+// max_bytes of each line however long it is. The last line needs no line break.
+//
+// An end of file ends the line it falls in; only one at the start of a line ends the
+// input. So on a terminal, Ctrl-D twice sends a line without Enter and reading goes on.
+class LineReader {
+ public:
+  // before_wait runs before each read that may wait for more input.
+  LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line, valid until the next call; nothing at the end or after a read error.
+  std::optional<InputLine> Next();
+  int error() const { return error_; }  // errno of the failed read, or 0
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+
+  enum class Fill { kData, kEnd, kError };
+  Fill Refill();
+  InputLine Finish(std::string_view bytes, bool longer);
+
+  int fd_;
+  std::size_t max_bytes_;
+  std::function<void()> before_wait_;
+  int error_ = 0;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::string kept_;  // a line that continues past the buffer
+  std::array<char, kBufferBytes> buffer_;
+};
+
+// Whether a run of bytes is nothing but blanks (ASCII blanks, the no-break and zero-width
+// spaces in UTF-8), fed in pieces that may cut a character in two.
+class BlankRun {
+ public:
+  void Feed(std::string_view bytes);
+  bool blank() const { return blank_ && pending_size_ == 0; }
+
+ private:
+  static constexpr std::size_t kLongestBlank = 3;
+
+  bool blank_ = true;
+  std::size_t pending_size_ = 0;  // the start of a character not yet known to be a blank
+  std::array<char, kLongestBlank> pending_{};
+};
 
 }  // namespace romcrc

@@ -2,7 +2,7 @@
 
 namespace romcrc {
 
-const std::string_view kUsage = R"(Usage: romcrc [CODE...]
+const std::string_view kUsage = R"(Usage: romcrc [--] [CODE...]
        romcrc --data HEX...
        romcrc --help | --version
 
@@ -24,17 +24,20 @@ A CODE may be written as
   0x9b0000056b3c1d28        a 64-bit number, check byte first
   9B 00 00 05 6B 3C 1D 28   backwards, check byte first
 Letters may be lower case, or the Russian-layout ф и с в у а for A-F. A code
-with blanks needs quotes, or its seven or eight bytes as arguments of their own.
+with blanks needs quotes, or its seven or eight bytes as arguments of their own
+(romcrc 28 1D 3C 6B 5 0 0, or a C array as it is: romcrc 0x28, 0x1D, ... 0x0).
 
 Options:
   --data HEX...   prints the CRC-8/MAXIM of any bytes, such as a sensor's
                   scratchpad without its last byte
   --help          prints this help
   --version       prints the version
+  --              ends the options: every argument after it is a CODE
 
 Exit status: 0 when every code was read and every given check byte was right,
-1 when a check byte was wrong, 2 when some input could not be read. Errors go
-to standard error, with the argument or line they were found in.
+1 when a check byte was wrong, 2 when some input could not be read or the
+answers could not be written. Errors go to standard error, with the argument or
+line they were found in.
 
 Examples:
   $ romcrc 281d3c6b050000

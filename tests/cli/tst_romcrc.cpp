@@ -1,5 +1,16 @@
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,8 +25,14 @@ struct Outcome {
   int status = -1;
 };
 
-Outcome Run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
+// ChildSetup runs in the child before it starts the program: it may replace its standard
+// streams, or the way it takes signals.
+using ChildSetup = std::function<void()>;
+
+Outcome Run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
+            const ChildSetup& setup = {}) {
   QProcess process;
+  if (setup) process.setChildProcessModifier(setup);
   process.start(program, arguments);
   if (!process.waitForStarted(kTimeoutMs)) return {};
   process.write(input);
@@ -26,8 +43,97 @@ Outcome Run(const QString& program, const QStringList& arguments, const QByteArr
   return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
 }
 
-Outcome RunRomcrc(const QStringList& arguments, const QByteArray& input = {}) {
-  return Run(QStringLiteral(ROMCRC_PATH), arguments, input);
+Outcome RunRomcrc(const QStringList& arguments, const QByteArray& input = {},
+                  const ChildSetup& setup = {}) {
+  return Run(QStringLiteral(ROMCRC_PATH), arguments, input, setup);
+}
+
+// The broken standard streams of issue reports, made in the child before romcrc starts.
+enum class Stream {
+  kInputDirectory,    // romcrc < .
+  kInputClosed,       // romcrc <&-
+  kOutputFull,        // romcrc >/dev/full
+  kOutputClosed,      // romcrc >&-
+  kOutputBrokenPipe,  // romcrc | true, with SIGPIPE ignored
+};
+
+// Only async-signal-safe calls: this runs between fork and exec.
+void Break(Stream stream) {
+  switch (stream) {
+    case Stream::kInputDirectory:
+      ::dup2(::open(".", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
+      break;
+    case Stream::kInputClosed:
+      ::close(STDIN_FILENO);
+      break;
+    case Stream::kOutputFull:
+      ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+      break;
+    case Stream::kOutputClosed:
+      ::close(STDOUT_FILENO);
+      break;
+    case Stream::kOutputBrokenPipe: {
+      int ends[2];
+      if (::pipe(ends) != 0) break;
+      ::close(ends[0]);
+      ::dup2(ends[1], STDOUT_FILENO);
+      ::signal(SIGPIPE, SIG_IGN);
+      break;
+    }
+  }
+}
+
+// The process's state in /proc is S (sleeping, here in a read), or the time is up.
+void WaitUntilAsleep(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  QDeadlineTimer deadline(kTimeoutMs);
+  while (!deadline.hasExpired() && stat.open(QIODevice::ReadOnly)) {
+    const QByteArray fields = stat.readAll();
+    stat.close();
+    const qsizetype name_end = fields.lastIndexOf(')');  // the name may hold blanks
+    if (name_end >= 0 && fields.mid(name_end + 2, 1) == "S") return;
+    QThread::msleep(1);
+  }
+}
+
+// romcrc reading a terminal (a pseudo-terminal without echo, as a person types into it),
+// its answers and errors on pipes. After the answers `before_hang_up` the terminal hangs up.
+Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up = {}) {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  termios mode{};
+  ::tcgetattr(slave, &mode);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ::tcsetattr(slave, TCSANOW, &mode);
+
+  QProcess process;
+  process.setChildProcessModifier([slave] { ::dup2(slave, STDIN_FILENO); });
+  process.start(QStringLiteral(ROMCRC_PATH), {});
+  ::close(slave);
+  Outcome outcome;
+  if (process.waitForStarted(kTimeoutMs) &&
+      ::write(master, typed.constData(), typed.size()) == typed.size()) {
+    if (!before_hang_up.isEmpty()) {
+      while (!outcome.out.startsWith(before_hang_up) && process.waitForReadyRead(kTimeoutMs)) {
+        outcome.out += process.readAllStandardOutput();
+      }
+      // Only a read under way when the terminal hangs up fails; one started later finds
+      // the end of the input. So wait until romcrc sleeps in its read.
+      WaitUntilAsleep(process.processId());
+      ::close(master);
+      master = -1;
+    }
+    if (process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit) {
+      outcome.status = process.exitCode();
+    }
+  }
+  if (master >= 0) ::close(master);
+  outcome.out += process.readAllStandardOutput();
+  outcome.err = process.readAllStandardError();
+  return outcome;
 }
 
 const QByteArray kCode = "28 1D 3C 6B 05 00 00 9B";
@@ -36,12 +142,19 @@ const QByteArray kReversed = kCode + "  check byte right, read reversed\n";
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Stream)
+
 class TestRomcrc : public QObject {
   Q_OBJECT
 
  private slots:
   void answers_data();
   void answers();
+  void brokenStreams_data();
+  void brokenStreams();
+  void terminal_data();
+  void terminal();
+  void errorsAmongAnswersOnOneStream();
   void helpExamplesRunAsShown();
   void argumentThatIsNoUtf8();
 };
@@ -111,6 +224,33 @@ void TestRomcrc::answers_data() {
              "romcrc: argument 2: 1 byte; a ROM code has 7, or 8 with its check byte\n")
       << kUnreadable;
 
+  QTest::newRow("-- ends the options")
+      << QStringList{"--", "281d3c6b050000", "--help", "28 1D 3G"} << none << kCode + "\n"
+      << QByteArray(
+             "romcrc: argument 3, character 1 '-': no byte before this separator\n"
+             "romcrc: argument 4, character 8 'G': not a hexadecimal digit or separator\n")
+      << kUnreadable;
+  QTest::newRow("-- alone: standard input")
+      << QStringList{"--"} << QByteArray("281d3c6b050000\n") << kCode + "\n"
+      << none << kAllRight;
+  QTest::newRow("-- before bytes as arguments, numbered as given")
+      << QStringList{"--", "9C", "00", "00", "05", "6B", "3C", "1D", "28"} << none
+      << QByteArray("9C 00 00 05 6B 3C 1D 8C  check byte 28 wrong\n")
+      << QByteArray("romcrc: arguments 2-9: check byte 28 is wrong, the right one is 8C\n")
+      << kWrongCheckByte;
+  QTest::newRow("an unquoted C array of eight bytes")
+      << QStringList{"0x28,", "0x9D,", "0xB6,", "0xAB,", "0x05,", "0x00,", "0x00,", "0x3E"} << none
+      << QByteArray("28 9D B6 AB 05 00 00 3E  check byte right\n") << none << kAllRight;
+  QTest::newRow("an unquoted C array of seven bytes, with its braces")
+      << QStringList{"{0x28,", "0x1D,", "0x3C,", "0x6B,", "0x5,", "0x0,", "0x0}"} << none
+      << kCode + "\n"
+      << none << kAllRight;
+  QTest::newRow("an unquoted C array, errors placed in the joined text")
+      << QStringList{"{0x28,", "0x1D,", "0x3C,", "0x6B,", "0x5,", "0x0,", "0x0,", "0x42}"} << none
+      << kCode + "  check byte 42 wrong\n"
+      << QByteArray("romcrc: arguments 1-8: check byte 42 is wrong, the right one is 9B\n")
+      << kWrongCheckByte;
+
   QTest::newRow("standard input, line by line")
       << QStringList{}
       << QByteArray(
@@ -142,6 +282,17 @@ void TestRomcrc::answers_data() {
       << QStringList{} << QByteArray(10'000'000, '0') + "\n281d3c6b050000\n"
       << kCode + "\n"
       << QByteArray("romcrc: line 1: longer than 200 characters\n") << kUnreadable;
+  QTest::newRow("blank lines are skipped however long, no-break and zero-width spaces too")
+      << QStringList{}
+      << QByteArray(700, ' ') + "\n\xC2\xA0\t\xC2\xA0\n\xE2\x80\x8B\r\n" +
+             QByteArray(10'000, '\t') + "\n281d3c6b050000\n"
+      << kCode + "\n"
+      << none << kAllRight;
+  QTest::newRow("the CR of a CRLF is no character of the line")
+      << QStringList{}
+      << QByteArray(186, ' ') + "281d3c6b050000\r\n" + QByteArray(187, ' ') + "281d3c6b050000\r\n"
+      << kCode + "\n"
+      << QByteArray("romcrc: line 2: longer than 200 characters\n") << kUnreadable;
   QTest::newRow("code arguments leave standard input alone")
       << QStringList{"281d3c6b050000"} << QByteArray("junk\n") << kCode + "\n"
       << none << kAllRight;
@@ -184,6 +335,124 @@ void TestRomcrc::answers() {
   QCOMPARE(outcome.err, err);
   QCOMPARE(outcome.out, out);
   QCOMPARE(outcome.status, status);
+}
+
+void TestRomcrc::brokenStreams_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<Stream>("stream");
+  QTest::addColumn<QByteArray>("err");
+  QTest::addColumn<int>("status");
+  const QByteArray none;
+
+  QTest::newRow("standard input a directory")
+      << QStringList{} << none << Stream::kInputDirectory
+      << QByteArray("romcrc: cannot read standard input: Is a directory\n") << kUnreadable;
+  QTest::newRow("standard input closed")
+      << QStringList{} << none << Stream::kInputClosed
+      << QByteArray("romcrc: cannot read standard input: Bad file descriptor\n") << kUnreadable;
+  QTest::newRow("code arguments need no standard input")
+      << QStringList{"281d3c6b050000"} << none << Stream::kInputClosed << none << kAllRight;
+  QTest::newRow("standard output full")
+      << QStringList{"281d3c6b050000"} << none << Stream::kOutputFull
+      << QByteArray("romcrc: cannot write standard output: No space left on device\n")
+      << kUnreadable;
+  QTest::newRow("standard output full: the errors still said, in order")
+      << QStringList{"28.0000056b3c1d.9c"} << none << Stream::kOutputFull
+      << QByteArray(
+             "romcrc: argument 1: check byte 9C is wrong, the right one is 9B\n"
+             "romcrc: cannot write standard output: No space left on device\n")
+      << kUnreadable;
+  QTest::newRow("help to a full standard output")
+      << QStringList{"--help"} << none << Stream::kOutputFull
+      << QByteArray("romcrc: cannot write standard output: No space left on device\n")
+      << kUnreadable;
+  QTest::newRow("standard output closed")
+      << QStringList{"281d3c6b050000"} << none << Stream::kOutputClosed
+      << QByteArray("romcrc: cannot write standard output: Bad file descriptor\n") << kUnreadable;
+  QTest::newRow("standard output a pipe nobody reads, SIGPIPE ignored")
+      << QStringList{"281d3c6b050000"} << none << Stream::kOutputBrokenPipe
+      << QByteArray("romcrc: cannot write standard output: Broken pipe\n") << kUnreadable;
+  QByteArray lines;
+  for (int i = 0; i < 100'000; ++i) lines += "281d3c6b050000\n";
+  QTest::newRow("a broken pipe ends the reading: said once")
+      << QStringList{} << lines << Stream::kOutputBrokenPipe
+      << QByteArray("romcrc: cannot write standard output: Broken pipe\n") << kUnreadable;
+}
+
+void TestRomcrc::brokenStreams() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, input);
+  QFETCH(Stream, stream);
+  QFETCH(QByteArray, err);
+  QFETCH(int, status);
+
+  const Outcome outcome = RunRomcrc(arguments, input, [stream] { Break(stream); });
+  QCOMPARE(outcome.err, err);
+  QCOMPARE(outcome.status, status);
+  if (stream != Stream::kInputDirectory && stream != Stream::kInputClosed) {
+    QVERIFY(outcome.out.isEmpty());
+  }
+}
+
+void TestRomcrc::terminal_data() {
+  QTest::addColumn<QByteArray>("typed");
+  QTest::addColumn<QByteArray>("before_hang_up");
+  QTest::addColumn<QByteArray>("out");
+  QTest::addColumn<QByteArray>("err");
+  QTest::addColumn<int>("status");
+  const QByteArray none;
+  const QByteArray end_of_file = "\x04";  // Ctrl-D: a line without Enter, or at its start the end
+
+  QTest::newRow("each answer as its line is typed, then a hang-up")
+      << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
+      << kCode + "  check byte 9C wrong\n" + kCode + "\n"
+      << kCode + "  check byte 9C wrong\n" + kCode + "\n"
+      << QByteArray(
+             "romcrc: line 1: check byte 9C is wrong, the right one is 9B\n"
+             "romcrc: cannot read standard input after line 2: Input/output error\n")
+      << kUnreadable;
+  QTest::newRow("Ctrl-D inside a too-long line ends it, and the count goes on")
+      << QByteArray(700, '0') + end_of_file + end_of_file + "281d3c6b050000\n" +
+             QByteArray(700, '0') + "\n28 1D 3G\n" + end_of_file
+      << none << kCode + "\n"
+      << QByteArray(
+             "romcrc: line 1: longer than 200 characters\n"
+             "romcrc: line 3: longer than 200 characters\n"
+             "romcrc: line 4, character 8 'G': not a hexadecimal digit or separator\n")
+      << kUnreadable;
+  QTest::newRow("a line sent with Ctrl-D twice, without Enter")
+      << "281d3c6b05" + end_of_file + "0000" + end_of_file + end_of_file + "28 1D 3G\n" +
+             end_of_file
+      << none << kCode + "\n"
+      << QByteArray("romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n")
+      << kUnreadable;
+}
+
+void TestRomcrc::terminal() {
+  QFETCH(QByteArray, typed);
+  QFETCH(QByteArray, before_hang_up);
+  QFETCH(QByteArray, out);
+  QFETCH(QByteArray, err);
+  QFETCH(int, status);
+
+  const Outcome outcome = RunOnTerminal(typed, before_hang_up);
+  QCOMPARE(outcome.err, err);
+  QCOMPARE(outcome.out, out);
+  QCOMPARE(outcome.status, status);
+}
+
+// With both streams on one pipe (2>&1), each error follows the answer it belongs to even
+// when the input is no terminal and the answers are written a buffer at a time.
+void TestRomcrc::errorsAmongAnswersOnOneStream() {
+  const Outcome outcome = Run("/bin/sh", {"-c", R"sh(exec "$0" 2>&1)sh", ROMCRC_PATH},
+                              "281d3c6b050000\n28 1D 3G\n281D3C6B05000042\n281d3c6b050000\n");
+  QCOMPARE(outcome.out,
+           kCode + "\n" +
+               "romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n" + kCode +
+               "  check byte 42 wrong\n" +
+               "romcrc: line 3: check byte 42 is wrong, the right one is 9B\n" + kCode + "\n");
+  QCOMPARE(outcome.status, kUnreadable);
 }
 
 // Each "$ romcrc ..." of the help, with the lines under it as its output (those starting

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace romcrc {
+
+// A file descriptor written through a buffer of its own with write(2), so that a failed
+// write is seen: the first failure is kept, and nothing is written after it.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Write(std::string_view text) {
+    if (text.size() > buffer_.size() - size_) return WriteThrough(text);
+    std::memcpy(buffer_.data() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void Put(char c) { Write(std::string_view(&c, 1)); }
+
+  // Everything buffered so far to the file descriptor; false when it cannot be written.
+  bool Flush();
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }  // errno of the first failed write, or 0
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+
+  void WriteThrough(std::string_view text);
+  bool WriteAll(std::string_view text);
+
+  int fd_;
+  int error_ = 0;
+  std::size_t size_ = 0;
+  std::array<char, kBufferBytes> buffer_;
+};
+
+// Both descriptors lead to the same file, pipe or terminal, so that what is written to one
+// lands among what is written to the other.
+bool SameDestination(int fd, int other);
+
+}  // namespace romcrc
