@@ -1,5 +1,6 @@
 #include "answers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_digit.h>
+#include <orvik/core/plain_rom_code.h>
 #include <orvik/core/rom_code_finder.h>
 #include <orvik/core/rom_code_text.h>
 #include <orvik/core/rom_crc.h>
@@ -39,12 +41,28 @@ void WritePlace(Output& out, const Place& where) {
   }
 }
 
-// Two upper-case digits, as the window shows a byte.
-void WriteByte(Output& out, std::uint8_t byte) {
-  const char digits[] = {static_cast<char>(orvik::HexDigitChar(byte / orvik::kHexBase)),
-                         static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
-  out.Write({digits, sizeof digits});
-}
+// A line of an answer or its error, in a fixed buffer; longer text is cut.
+class AnswerLine {
+ public:
+  AnswerLine& Text(std::string_view text) {
+    const std::size_t taken = std::min(text.size(), chars_.size() - size_);
+    std::memcpy(chars_.data() + size_, text.data(), taken);
+    size_ += taken;
+    return *this;
+  }
+  // Two upper-case digits, as the window shows a byte.
+  AnswerLine& Byte(std::uint8_t byte) {
+    const char digits[] = {static_cast<char>(orvik::HexDigitChar(byte / orvik::kHexBase)),
+                           static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
+    return Text({digits, sizeof digits});
+  }
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  static constexpr std::size_t kLongest = 128;
+  std::array<char, kLongest> chars_;
+  std::size_t size_ = 0;
+};
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not
 // printable ASCII (control characters and blanks among them).
@@ -81,6 +99,8 @@ std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void Answers::Code(const Place& where, std::string_view utf8) {
+  // Most input of a batch is plain ASCII codes: read straight from the bytes.
+  if (const auto plain = orvik::ReadPlainRomCode(utf8)) return Answer(where, *plain);
   const auto text = Decode(where, utf8);
   if (!text) return;
   const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text);
@@ -92,32 +112,35 @@ void Answers::Code(const Place& where, std::string_view utf8) {
 
 void Answers::Answer(const Place& where, const orvik::FoundRomCode& found) {
   const orvik::RomCode& code = found.code;
-  const std::uint8_t crc = orvik::ComputeRomCrc(code.bytes);
-  for (std::uint8_t byte : code.bytes) {
-    WriteByte(out_, byte);
-    out_.Put(' ');
-  }
-  WriteByte(out_, crc);
+  const std::uint8_t crc = found.verdict == orvik::CheckByteVerdict::kRight
+                               ? *code.check_byte
+                               : orvik::ComputeRomCrc(code.bytes);
+  // The line is put together here and written at once: this runs for every line of a batch.
+  AnswerLine line;
+  for (std::uint8_t byte : code.bytes) line.Byte(byte).Text(" ");
+  line.Byte(crc);
   switch (found.verdict) {
     case orvik::CheckByteVerdict::kAbsent:
       break;
     case orvik::CheckByteVerdict::kRight:
-      out_.Write(code.reversed ? "  check byte right, read reversed" : "  check byte right");
+      line.Text(code.reversed ? "  check byte right, read reversed" : "  check byte right");
       break;
     case orvik::CheckByteVerdict::kWrong:
-      out_.Write("  check byte ");
-      WriteByte(out_, *code.check_byte);
-      out_.Write(" wrong\n");
-      err_.Write(kProgram);
-      WritePlace(err_, where);
-      err_.Write(": check byte ");
-      WriteByte(err_, *code.check_byte);
-      err_.Write(" is wrong, the right one is ");
-      WriteByte(err_, crc);
-      err_.Put('\n');
-      return Note(ExitStatus::kWrongCheckByte);
+      line.Text("  check byte ").Byte(*code.check_byte).Text(" wrong");
+      break;
   }
-  out_.Put('\n');
+  out_.Write(line.Text("\n").view());
+  if (found.verdict != orvik::CheckByteVerdict::kWrong) return;
+  err_.Write(kProgram);
+  WritePlace(err_, where);
+  AnswerLine error;
+  err_.Write(error.Text(": check byte ")
+                 .Byte(*code.check_byte)
+                 .Text(" is wrong, the right one is ")
+                 .Byte(crc)
+                 .Text("\n")
+                 .view());
+  Note(ExitStatus::kWrongCheckByte);
 }
 
 std::optional<std::u16string> Answers::Decode(const Place& where, std::string_view utf8) {

@@ -33,6 +33,10 @@ constexpr std::string_view kBlanks[] = {
 
 void BlankRun::Feed(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size() && blank_; ++i) {
+    if (pending_size_ == 0 && bytes[i] > ' ' && bytes[i] < '\x7F') {
+      blank_ = false;  // printable ASCII, the usual first byte of a line
+      break;
+    }
     pending_[pending_size_++] = bytes[i];
     const std::string_view pending(pending_.data(), pending_size_);
     bool prefix = false;

@@ -67,8 +67,8 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
   // The base class acts on the key alone; without the text it can insert nothing
   // unfiltered (it would type a Meta+letter or a formatting character).
   QKeyEvent without_text(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                        event->nativeVirtualKey(), event->nativeModifiers(), QString(),
-                        event->isAutoRepeat(), event->count());
+                         event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                         event->isAutoRepeat(), event->count());
   QLineEdit::keyPressEvent(&without_text);
   event->setAccepted(without_text.isAccepted());
 }

@@ -1,6 +1,6 @@
+#include <orvik/core/rom_crc.h>
 #include <array>
 #include <cstdint>
-#include <orvik/core/rom_crc.h>
 
 #include "rom_crc.h"
 
