@@ -1,0 +1,157 @@
+#include "faulty_server.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kHeaderWords = 6;
+constexpr std::size_t kHeaderBytes = kHeaderWords * sizeof(qint32);
+constexpr qint32 kKeepAlivePayload = -1;
+constexpr int kBacklog = 4;
+constexpr int kForever = -1;
+// Longer than any path a client of these servers asks for.
+constexpr qint32 kMaxRequestPath = 4096;
+
+// Binds a TCP socket to a port of the kernel's choice on 127.0.0.1; -1 on failure.
+int BindLoopback(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// Waits for FD to be readable; false when STOP_FD becomes readable first or time is up.
+bool WaitReadable(int fd, int stop_fd, int timeout_ms) {
+  std::array<pollfd, 2> fds = {pollfd{fd, POLLIN, 0}, pollfd{stop_fd, POLLIN, 0}};
+  for (;;) {
+    const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && fds[1].revents == 0;
+  }
+}
+
+}  // namespace
+
+QByteArray OwAnswer(qint32 ret, const QByteArray& payload, qint32 flags,
+                    std::optional<qint32> payload_length) {
+  const std::array<qint32, kHeaderWords> words = {
+      0,
+      payload_length.value_or(static_cast<qint32>(payload.size())),
+      ret,
+      flags,
+      static_cast<qint32>(payload.size()),
+      0};
+  QByteArray bytes(kHeaderBytes, '\0');
+  for (int i = 0; i < kHeaderWords; ++i) {
+    qToBigEndian(words[i], bytes.data() + i * sizeof(qint32));
+  }
+  return bytes + payload;
+}
+
+QByteArray OwKeepAlive() {
+  return OwAnswer(0, {}, 0, kKeepAlivePayload);
+}
+
+bool FaultyPeer::ReadExactly(char* data, std::size_t size) {
+  while (size > 0) {
+    if (!WaitReadable(fd_, stop_fd_, kForever)) return false;
+    const ssize_t got = ::recv(fd_, data, size, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    data += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+std::optional<OwRequest> FaultyPeer::ReadRequest() {
+  std::array<char, kHeaderBytes> header{};
+  if (!ReadExactly(header.data(), header.size())) return std::nullopt;
+  const auto word = [&](int i) {
+    return qFromBigEndian<qint32>(header.data() + i * sizeof(qint32));
+  };
+  const qint32 payload = word(1);
+  if (payload < 0 || payload > kMaxRequestPath) return std::nullopt;
+  QByteArray path(payload, '\0');
+  if (!ReadExactly(path.data(), static_cast<std::size_t>(payload))) return std::nullopt;
+  if (path.endsWith('\0')) path.chop(1);
+  return OwRequest{word(2), word(3), word(4), path};
+}
+
+void FaultyPeer::Send(const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  std::size_t left = static_cast<std::size_t>(bytes.size());
+  while (left > 0) {
+    const ssize_t sent = ::send(fd_, data, left, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return;
+    data += sent;
+    left -= static_cast<std::size_t>(sent);
+  }
+}
+
+void FaultyPeer::Hold() {
+  pollfd stop{stop_fd_, POLLIN, 0};
+  while (::poll(&stop, 1, kForever) < 0 && errno == EINTR) {
+  }
+}
+
+bool FaultyPeer::Sleep(int ms) {
+  pollfd stop{stop_fd_, POLLIN, 0};
+  return ::poll(&stop, 1, ms) == 0;
+}
+
+FaultyServer::FaultyServer(Handler handler) : handler_(std::move(handler)) {
+  listen_fd_ = BindLoopback(port_);
+  if (listen_fd_ < 0 || ::listen(listen_fd_, kBacklog) != 0 ||
+      ::pipe2(stop_pipe_, O_CLOEXEC) != 0) {
+    qFatal("cannot set up a local server: %s", std::strerror(errno));
+  }
+  thread_ = std::thread([this] { Serve(); });
+}
+
+FaultyServer::~FaultyServer() {
+  const char stop = 0;
+  if (::write(stop_pipe_[1], &stop, 1) != 1) qFatal("cannot stop a local server");
+  thread_.join();
+  ::close(listen_fd_);
+  ::close(stop_pipe_[0]);
+  ::close(stop_pipe_[1]);
+}
+
+void FaultyServer::Serve() {
+  while (WaitReadable(listen_fd_, stop_pipe_[0], kForever)) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    ++connections_;
+    FaultyPeer peer(fd, stop_pipe_[0]);
+    handler_(peer);
+    ::close(fd);
+  }
+}
+
+RefusingPort::RefusingPort() : fd_(BindLoopback(port_)) {
+  if (fd_ < 0) qFatal("cannot bind a loopback port: %s", std::strerror(errno));
+}
+
+RefusingPort::~RefusingPort() {
+  ::close(fd_);
+}

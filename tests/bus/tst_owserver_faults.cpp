@@ -1,0 +1,236 @@
+#include <QMap>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <variant>
+
+#include <orvik/bus/owserver_client.h>
+#include "faulty_server.h"
+
+namespace bus = orvik::bus;
+using namespace std::chrono_literals;
+using Handler = FaultyServer::Handler;
+
+Q_DECLARE_METATYPE(Handler)
+
+namespace {
+
+constexpr qint32 kDirall = 7;
+constexpr qint32 kPersistent = 0x04;
+constexpr qint32 kNoSuchPath = -1;
+constexpr qint32 kNoEntry = -2;  // -ENOENT
+constexpr qint32 kLargestAnswer = 64 * 1024;
+constexpr int kKeepAliveEveryMs = 50;
+
+// Two devices as the real owserver's fake adapters give them.
+const QByteArray kListing = "/uncached/28.67C6697351FF,/uncached/3A.00003AC50000,/uncached/bus.0";
+const QByteArray kRead18b20 = "/uncached/28.67C6697351FF/address";
+const QByteArray kRead2413 = "/uncached/3A.00003AC50000/address";
+const QByteArray kAddress18b20 = "2867C6697351FF68";
+const QByteArray kAddress2413 = "3A00003AC50000AA";
+const QString kDevice18b20 = "2867C6697351FF68 right /28.67C6697351FF";
+const QString kDevice2413 = "3A00003AC50000AA right /3A.00003AC50000";
+
+QByteArray Read(const QByteArray& address, qint32 flags = kPersistent) {
+  return OwAnswer(static_cast<qint32>(address.size()), address, flags);
+}
+
+// Answers as owserver does: the listing for the directory, a read for each property
+// (a path it does not know is error -1), with BEFORE ahead of every answer.
+Handler Owserver(const QByteArray& listing, const QMap<QByteArray, QByteArray>& reads,
+                 const QByteArray& before = {}, qint32 flags = kPersistent) {
+  return [=](FaultyPeer& peer) {
+    while (const auto request = peer.ReadRequest()) {
+      peer.Send(before);
+      if (request->type == kDirall) {
+        peer.Send(OwAnswer(0, listing + '\0', flags));
+      } else {
+        peer.Send(reads.value(request->path, OwAnswer(kNoSuchPath, {}, flags)));
+      }
+      if ((flags & kPersistent) == 0) return;
+    }
+  };
+}
+
+const QMap<QByteArray, QByteArray> kBothReads = {{kRead18b20, Read(kAddress18b20)},
+                                                 {kRead2413, Read(kAddress2413)}};
+
+// Reads the request, then sends BYTES and keeps the connection open, or closes it.
+Handler AnswerOnce(const QByteArray& bytes, bool hold) {
+  return [=](FaultyPeer& peer) {
+    if (!peer.ReadRequest()) return;
+    peer.Send(bytes);
+    if (hold) peer.Hold();
+  };
+}
+
+// A listing of exactly LENGTH bytes, its NUL included, whose first entry is the 18B20.
+QByteArray PaddedListing(qint32 length) {
+  QByteArray listing = "/uncached/28.67C6697351FF,/uncached/";
+  listing += QByteArray(length - listing.size() - 1, 'x');
+  return listing;
+}
+
+QString Show(const bus::Device& device) {
+  QByteArray code(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size());
+  code.append(static_cast<char>(device.check_byte.value_or(0)));
+  const char* verdict[] = {"absent", "right", "wrong"};
+  return QString("%1 %2 %3")
+      .arg(QString::fromLatin1(code.toHex().toUpper()),
+           verdict[static_cast<int>(bus::Verdict(device))],
+           QString::fromStdString(device.origin.name));
+}
+
+}  // namespace
+
+class TestOwserverFaults : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void endsInAnswerOrError_data();
+  void endsInAnswerOrError();
+};
+
+void TestOwserverFaults::endsInAnswerOrError_data() {
+  QTest::addColumn<Handler>("handler");  // none: a port that refuses
+  QTest::addColumn<int>("stepMs");
+  QTest::addColumn<int>("totalMs");
+  QTest::addColumn<QStringList>("devices");
+  // SERVER stands for 127.0.0.1:PORT.
+  QTest::addColumn<QStringList>("errors");
+  constexpr int kStep = 2000;
+  constexpr int kShortStep = 200;
+  constexpr int kTotal = 10000;
+
+  QTest::newRow("well-formed answers") << Owserver(kListing, kBothReads) << kStep << kTotal
+                                       << QStringList{kDevice18b20, kDevice2413} << QStringList{};
+  QTest::newRow("keep-alives before every answer")
+      << Owserver(kListing, kBothReads, OwKeepAlive() + OwKeepAlive() + OwKeepAlive()) << kStep
+      << kTotal << QStringList{kDevice18b20, kDevice2413} << QStringList{};
+  QTest::newRow("no persistent connection: a new one for every request")
+      << Owserver(kListing,
+                  {{kRead18b20, Read(kAddress18b20, 0)}, {kRead2413, Read(kAddress2413, 0)}}, {}, 0)
+      << kStep << kTotal << QStringList{kDevice18b20, kDevice2413} << QStringList{};
+  QTest::newRow("a wrong check byte in an address is a device, not an error")
+      << Owserver(kListing,
+                  {{kRead18b20, Read("2867C6697351FF69")}, {kRead2413, Read(kAddress2413)}})
+      << kStep << kTotal << QStringList{"2867C6697351FF69 wrong /28.67C6697351FF", kDevice2413}
+      << QStringList{};
+  QTest::newRow("an address that cannot be read; the other device still is")
+      << Owserver(kListing, {{kRead2413, Read(kAddress2413)}}) << kStep << kTotal
+      << QStringList{kDevice2413}
+      << QStringList{"owserver SERVER /28.67C6697351FF: reading address: error -1 (no such path)"};
+  QTest::newRow("an address that is no hex digits")
+      << Owserver(kListing,
+                  {{kRead18b20, Read("2867C6697351FG68")}, {kRead2413, Read(kAddress2413)}})
+      << kStep << kTotal << QStringList{kDevice2413}
+      << QStringList{
+             "owserver SERVER /28.67C6697351FF: address \"2867C6697351FG68\" is no 16 hex "
+             "digits"};
+  QTest::newRow("an address of another code than the name")
+      << Owserver(kListing, {{kRead18b20, Read(kAddress2413)}, {kRead2413, Read(kAddress2413)}})
+      << kStep << kTotal << QStringList{kDevice2413}
+      << QStringList{
+             "owserver SERVER /28.67C6697351FF: address 3A00003AC50000AA is another code "
+             "than the name's 28 67 C6 69 73 51 FF"};
+  QTest::newRow("an empty listing: no devices, and no error")
+      << Owserver({}, {}) << kStep << kTotal << QStringList{} << QStringList{};
+  QTest::newRow("a listing of the largest answer allowed")
+      << Owserver(PaddedListing(kLargestAnswer), kBothReads) << kStep << kTotal
+      << QStringList{kDevice18b20} << QStringList{};
+
+  QTest::newRow("refuses the connection") << Handler() << kStep << kTotal << QStringList{}
+                                          << QStringList{"owserver SERVER: connection refused"};
+  QTest::newRow("accepts and never answers")
+      << Handler([](FaultyPeer& peer) { peer.Hold(); }) << kShortStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: no answer within 200 ms"};
+  QTest::newRow("lists, then never answers a read")
+      << Handler([](FaultyPeer& peer) {
+           if (peer.ReadRequest()) peer.Send(OwAnswer(0, kListing + '\0', kPersistent));
+           peer.Hold();
+         })
+      << kShortStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: no answer within 200 ms"};
+  QTest::newRow("keep-alives without end run into the deadline") << Handler([](FaultyPeer& peer) {
+    if (!peer.ReadRequest()) return;
+    do peer.Send(OwKeepAlive());
+    while (peer.Sleep(kKeepAliveEveryMs));
+  }) << 300 << 1000 << QStringList{} << QStringList{"owserver SERVER: not done within 1 s"};
+  QTest::newRow("closes before answering")
+      << AnswerOnce({}, false) << kStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: closed the connection without an answer"};
+  QTest::newRow("closes in the middle of the header")
+      << AnswerOnce(OwAnswer(0, kListing, kPersistent).left(10), false) << kStep << kTotal
+      << QStringList{}
+      << QStringList{"owserver SERVER: closed the connection in the middle of an answer"};
+  QTest::newRow("closes in the middle of the payload")
+      << AnswerOnce(OwAnswer(0, kListing, kPersistent).left(30), false) << kStep << kTotal
+      << QStringList{}
+      << QStringList{"owserver SERVER: closed the connection in the middle of an answer"};
+  QTest::newRow("one byte more than the largest answer allowed")
+      << AnswerOnce(OwAnswer(0, {}, kPersistent, kLargestAnswer + 1), true) << kStep << kTotal
+      << QStringList{}
+      << QStringList{
+             "owserver SERVER: announced an answer of 65537 bytes, more than the 65536 "
+             "allowed: no owserver protocol"};
+  QTest::newRow("a length of 2 GiB, never allocated")
+      << AnswerOnce(OwAnswer(0, {}, kPersistent, 0x7FFFFFFF), true) << kStep << kTotal
+      << QStringList{}
+      << QStringList{
+             "owserver SERVER: announced an answer of 2147483647 bytes, more than the 65536 "
+             "allowed: no owserver protocol"};
+  QTest::newRow("an SSH server's greeting")
+      << Handler([](FaultyPeer& peer) {
+           peer.Send("SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n");
+           peer.Hold();
+         })
+      << kStep << kTotal << QStringList{}
+      << QStringList{
+             "owserver SERVER: announced an answer of 841887789 bytes, more than the 65536 "
+             "allowed: no owserver protocol"};
+  QTest::newRow("a negative length that is no keep-alive")
+      << AnswerOnce(OwAnswer(0, {}, kPersistent, -2), true) << kStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: answered a payload length of -2: no owserver protocol"};
+  QTest::newRow("a listing that is no text")
+      << AnswerOnce(OwAnswer(0, QByteArray("/uncached/\x01\x80", 12), kPersistent), true) << kStep
+      << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: answered the listing with bytes that are no text"};
+  QTest::newRow("an error for the listing")
+      << AnswerOnce(OwAnswer(kNoEntry, {}, kPersistent), true) << kStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: listing /uncached: error -2 (no such file or directory)"};
+}
+
+void TestOwserverFaults::endsInAnswerOrError() {
+  QFETCH(Handler, handler);
+  QFETCH(int, stepMs);
+  QFETCH(int, totalMs);
+  QFETCH(QStringList, devices);
+  QFETCH(QStringList, errors);
+
+  std::unique_ptr<FaultyServer> server;
+  std::unique_ptr<RefusingPort> refusing;
+  std::uint16_t port = 0;
+  if (handler) {
+    server = std::make_unique<FaultyServer>(handler);
+    port = server->port();
+  } else {
+    refusing = std::make_unique<RefusingPort>();
+    port = refusing->port();
+  }
+  const bus::NetworkLimits limits{std::chrono::milliseconds(stepMs),
+                                  std::chrono::milliseconds(totalMs)};
+  const bus::Listing listing = bus::ReadOwserver({"127.0.0.1", port}, limits);
+
+  QStringList read_devices, read_errors;
+  for (const auto& device : listing.devices) read_devices << Show(device);
+  for (const auto& error : listing.errors) {
+    read_errors << QString::fromStdString(error.where + ": " + error.message)
+                       .replace(QString("127.0.0.1:%1").arg(port), "SERVER");
+  }
+  QCOMPARE(read_devices, devices);
+  QCOMPARE(read_errors, errors);
+}
+
+QTEST_GUILESS_MAIN(TestOwserverFaults)
+#include "tst_owserver_faults.moc"

@@ -1,0 +1,172 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <orvik/bus/sysfs_bus.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One thing in a tree: a directory, a file with its bytes, or a link to another path.
+struct Entry {
+  enum Kind { kDirectory, kFile, kLink };
+  Kind kind = kDirectory;
+  QString path;  // from the directory that is read
+  QByteArray bytes;
+  QString target;
+};
+
+Entry Dir(const QString& path) {
+  return {Entry::kDirectory, path, {}, {}};
+}
+Entry File(const QString& path, const QByteArray& bytes) {
+  return {Entry::kFile, path, bytes, {}};
+}
+// A device directory with the id file the kernel gives it.
+Entry Id(const QString& name, const char* hex) {
+  return File(name + "/id", QByteArray::fromHex(hex));
+}
+Entry Link(const QString& path, const QString& target) {
+  return {Entry::kLink, path, {}, target};
+}
+
+enum class Root { kDirectory, kMissing, kFile };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Entry>)
+Q_DECLARE_METATYPE(Root)
+
+namespace {
+
+void Make(const fs::path& root, const Entry& entry) {
+  const fs::path path = root / entry.path.toStdString();
+  fs::create_directories(entry.kind == Entry::kDirectory ? path : path.parent_path());
+  if (entry.kind == Entry::kFile) {
+    std::ofstream(path, std::ios::binary).write(entry.bytes.constData(), entry.bytes.size());
+  } else if (entry.kind == Entry::kLink) {
+    fs::create_directory_symlink(entry.target.toStdString(), path);
+  }
+}
+
+// "281D3C6B050000 9B right ROOT/28-0000056b3c1d": the bytes, the check byte as read (--
+// for none), the verdict and where it was seen.
+QString Show(const orvik::bus::Device& device, const QString& root) {
+  const QByteArray bytes(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size());
+  const QString check =
+      device.check_byte ? QString::number(*device.check_byte, 16).rightJustified(2, '0') : "--";
+  const char* verdict[] = {"absent", "right", "wrong"};
+  return QString("%1 %2 %3 %4")
+      .arg(QString::fromLatin1(bytes.toHex()).toUpper(), check.toUpper(),
+           verdict[static_cast<int>(orvik::bus::Verdict(device))],
+           QString::fromStdString(orvik::bus::Describe(device.origin)).replace(root, "ROOT"));
+}
+
+}  // namespace
+
+class TestSysfsBus : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsTree_data();
+  void readsTree();
+};
+
+void TestSysfsBus::readsTree_data() {
+  QTest::addColumn<Root>("root");
+  QTest::addColumn<QList<Entry>>("tree");
+  QTest::addColumn<QStringList>("devices");
+  QTest::addColumn<QStringList>("errors");
+
+  const QString master = "w1_bus_master1";
+  const QString ds18b20 = "28-0000056b3c1d";  // 28 1D 3C 6B 05 00 00 9B
+  const QString ds1991 = "02-00000001b81c";   // 02 1C B8 01 00 00 00 A2
+  const QString right18b20 = "281D3C6B050000 9B right ROOT/28-0000056b3c1d";
+  const QString right1991 = "021CB801000000 A2 right ROOT/02-00000001b81c";
+
+  QTest::newRow("id files, in the order of the names; the bus master is no device")
+      << Root::kDirectory
+      << QList<Entry>{Id(ds18b20, "281D3C6B0500009B"), File(master + "/w1_master_slaves", ""),
+                      Id(ds1991, "021CB801000000A2")}
+      << QStringList{right1991, right18b20} << QStringList{};
+  // As in /sys/bus/w1/devices, whose entries lead to /sys/devices.
+  const QString devices = "../../../devices/";
+  QTest::newRow("the kernel's layout: links to the devices under their bus master")
+      << Root::kDirectory
+      << QList<Entry>{Id(devices + master + "/" + ds18b20, "281D3C6B0500009B"),
+                      Link(ds18b20, devices + master + "/" + ds18b20),
+                      Link(master, devices + master)}
+      << QStringList{right18b20} << QStringList{};
+  QTest::newRow("a wrong check byte in the id file")
+      << Root::kDirectory << QList<Entry>{Id(ds18b20, "281D3C6B0500009C")}
+      << QStringList{"281D3C6B050000 9C wrong ROOT/28-0000056b3c1d"} << QStringList{};
+  QTest::newRow("no id file: the name's seven bytes, backwards against the wire")
+      << Root::kDirectory << QList<Entry>{Dir(ds18b20), Id(ds1991, "021CB801000000A2")}
+      << QStringList{right1991, "281D3C6B050000 -- absent ROOT/28-0000056b3c1d"} << QStringList{};
+  QTest::newRow("a file where a device directory should be; the others are still read")
+      << Root::kDirectory
+      << QList<Entry>{File(ds18b20, "281D3C6B0500009B"), Id(ds1991, "021CB801000000A2")}
+      << QStringList{right1991} << QStringList{"ROOT/28-0000056b3c1d: not a directory"};
+  QTest::newRow("a link to a device that has gone")
+      << Root::kDirectory << QList<Entry>{Link(ds18b20, devices + ds18b20)} << QStringList{}
+      << QStringList{"ROOT/28-0000056b3c1d: no such file or directory"};
+  QTest::newRow("id files of the wrong length")
+      << Root::kDirectory
+      << QList<Entry>{Id(ds18b20, "281D3C6B050000"), Id(ds1991, "021CB801000000A200")}
+      << QStringList{}
+      << QStringList{"ROOT/02-00000001b81c: id holds more than 8 bytes; a ROM code has 8",
+                     "ROOT/28-0000056b3c1d: id holds 7 bytes; a ROM code has 8"};
+  QTest::newRow("an id file of another code than the name")
+      << Root::kDirectory << QList<Entry>{Id(ds18b20, "021CB801000000A2")} << QStringList{}
+      << QStringList{
+             "ROOT/28-0000056b3c1d: id holds 02 1C B8 01 00 00 00 A2, another code than the "
+             "name's 28 1D 3C 6B 05 00 00"};
+  QTest::newRow("names that are no device names are no devices")
+      << Root::kDirectory
+      << QList<Entry>{Dir("power"),           File("uevent", ""),     Dir("28-0000056b3c1"),
+                      Dir("28_0000056b3c1d"), Dir("2g-0000056b3c1d"), Dir("28-0000056b3c1d0"),
+                      Dir("w1_bus_master12")}
+      << QStringList{} << QStringList{};
+  QTest::newRow("an empty directory: no devices, and no error")
+      << Root::kDirectory << QList<Entry>{} << QStringList{} << QStringList{};
+  QTest::newRow("a missing directory is an error, not an empty bus")
+      << Root::kMissing << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT: cannot list the devices: no such file or directory"};
+  QTest::newRow("a file where the directory should be")
+      << Root::kFile << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT: cannot list the devices: not a directory"};
+}
+
+void TestSysfsBus::readsTree() {
+  QFETCH(Root, root);
+  QFETCH(QList<Entry>, tree);
+  QFETCH(QStringList, devices);
+  QFETCH(QStringList, errors);
+
+  const QTemporaryDir temporary;
+  QVERIFY(temporary.isValid());
+  const fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
+  if (root == Root::kDirectory) fs::create_directories(dir);
+  if (root == Root::kFile) {
+    fs::create_directories(dir.parent_path());
+    std::ofstream(dir) << "devices\n";
+  }
+  for (const Entry& entry : tree) Make(dir, entry);
+
+  const orvik::bus::Listing listing = orvik::bus::ReadSysfsBus(dir);
+  const QString shown_root = QString::fromStdString(dir.string());
+  QStringList read_devices, read_errors;
+  for (const auto& device : listing.devices) read_devices << Show(device, shown_root);
+  for (const auto& error : listing.errors) {
+    read_errors
+        << QString::fromStdString(error.where + ": " + error.message).replace(shown_root, "ROOT");
+  }
+  QCOMPARE(read_devices, devices);
+  QCOMPARE(read_errors, errors);
+}
+
+QTEST_GUILESS_MAIN(TestSysfsBus)
+#include "tst_sysfs_bus.moc"
