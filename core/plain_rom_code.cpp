@@ -62,6 +62,7 @@ bool CheckByteIsRight(const Bytes& bytes) {
 }  // namespace
 
 std::optional<FoundRomCode> ReadPlainRomCode(std::string_view ascii) {
+  if (ascii.size() > kMaxRomCodeTextLength) return std::nullopt;  // the full reader's to refuse
   const std::size_t first = ascii.find_first_not_of(kEndBlanks);
   if (first == ascii.npos) return std::nullopt;
   const std::string_view text = ascii.substr(first, ascii.find_last_not_of(kEndBlanks) + 1 - first);

@@ -73,6 +73,10 @@ void TestPlainRomCode::readsAsTheFullReader_data() {
   QTest::newRow("16 digits in a row") << QByteArray("281D3C6B0500009B") << true;
   QTest::newRow("14 digits, blanks around") << QByteArray(" \t281d3c6b050000  ") << true;
 
+  QTest::newRow("blanks up to the length limit") << QByteArray(186, ' ') + "281d3c6b050000" << true;
+
+  QTest::newRow("blanks beyond the length limit")
+      << QByteArray(187, ' ') + "281d3c6b050000" << false;
   QTest::newRow("one-digit bytes") << QByteArray("28 1D 3C 6B 5 0 0") << false;
   QTest::newRow("two blanks between bytes") << QByteArray("28  1D 3C 6B 05 00 00") << false;
   QTest::newRow("separators mixed") << QByteArray("28:1D 3C 6B 05 00 00") << false;

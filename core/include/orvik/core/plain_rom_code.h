@@ -10,8 +10,9 @@ namespace orvik {
 // The plainest texts of a ROM code, read straight from ASCII bytes without allocating: seven
 // or eight bytes of two digits each between single blanks or single marks of one kind
 // (28 1D 3C 6B 05 00 00 9B, 28:1D:...), or 14 or 16 digits in a row, with blanks at either
-// end. Gives the same code, check byte, verdict and reading as ReadOneRomCode; nothing for
-// any other text, which ReadOneRomCode then reads. A fast path for batches of codes.
+// end, no longer than kMaxRomCodeTextLength. Gives the same code, check byte, verdict and reading
+// as ReadOneRomCode; nothing for any other text, which ReadOneRomCode then reads. A fast path for
+// batches of codes.
 std::optional<FoundRomCode> ReadPlainRomCode(std::string_view ascii);
 
 }  // namespace orvik
