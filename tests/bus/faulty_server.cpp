@@ -148,8 +148,9 @@ void FaultyServer::Serve() {
   }
 }
 
-RefusingPort::RefusingPort() : fd_(BindLoopback(port_)) {
-  if (fd_ < 0) qFatal("cannot bind a loopback port: %s", std::strerror(errno));
+RefusingPort::RefusingPort() {
+  fd_ = BindLoopback(port_);
+  if (fd_ < 0 || port_ == 0) qFatal("cannot bind a loopback port: %s", std::strerror(errno));
 }
 
 RefusingPort::~RefusingPort() {
