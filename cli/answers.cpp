@@ -164,6 +164,11 @@ void Answers::Fail(std::string_view message) {
   Note(ExitStatus::kUnreadable);
 }
 
+void Answers::WrongCheckByte(std::string_view message) {
+  Complain(nullptr, message);
+  Note(ExitStatus::kWrongCheckByte);
+}
+
 // The message follows the place directly: ": ..." or ", character 3: ...".
 void Answers::Fail(const Place& where, std::string_view message) {
   Complain(&where, message);

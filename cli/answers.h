@@ -45,6 +45,8 @@ class Answers {
   // Any input that cannot be read, the command line itself included.
   void Fail(std::string_view message);
   void Fail(const Place& where, std::string_view message);
+  // A device read with a wrong check byte: MESSAGE to the errors, and exit status 1.
+  void WrongCheckByte(std::string_view message);
   void Print(std::string_view line);
 
   // Both streams written out, answers first.

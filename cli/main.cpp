@@ -6,6 +6,7 @@
 
 #include "answer_input.h"
 #include "answers.h"
+#include "bus_listing.h"
 #include "output.h"
 #include "usage.h"
 
@@ -30,6 +31,7 @@ void Run(Arguments arguments, Answers& answers) {
     if (arguments.size() == 1) return romcrc::AnswerLines(STDIN_FILENO, answers);
     return romcrc::AnswerArguments(arguments.subspan(1), 2, answers);
   }
+  if (romcrc::IsBusOption(first)) return romcrc::AnswerBusOptions(arguments, answers);
   // No code starts with a hyphen.
   if (first.size() > 1 && first.front() == '-') {
     return answers.Fail("unknown option " + std::string(first) + "; try romcrc --help");

@@ -1,0 +1,93 @@
+#include "bus_listing.h"
+
+#include <array>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <orvik/bus/device_listing.h>
+#include <orvik/bus/sysfs_bus.h>
+#include <orvik/core/family_names.h>
+#include <orvik/core/rom_crc.h>
+#include "answers.h"
+
+namespace romcrc {
+namespace {
+
+namespace bus = orvik::bus;
+
+constexpr std::string_view kBusOption = "--bus";
+constexpr std::string_view kOwserverOption = "--owserver";
+constexpr char kValueSeparator = '=';
+constexpr std::string_view kColumnGap = "  ";
+
+// OPTION alone, or OPTION=VALUE: the value, empty when there is none.
+std::optional<std::string_view> OptionValue(std::string_view argument, std::string_view option) {
+  if (!argument.starts_with(option)) return std::nullopt;
+  argument.remove_prefix(option.size());
+  if (argument.empty()) return argument;
+  if (argument.front() != kValueSeparator) return std::nullopt;
+  return argument.substr(1);
+}
+
+std::string VerdictText(const bus::Device& device) {
+  switch (bus::Verdict(device)) {
+    case orvik::CheckByteVerdict::kRight:
+      return "check byte right";
+    case orvik::CheckByteVerdict::kWrong:
+      return "check byte " + FormatByteText(*device.check_byte) + " wrong";
+    case orvik::CheckByteVerdict::kAbsent:
+      break;
+  }
+  return "no check byte read";
+}
+
+void AnswerDevice(const bus::Device& device, Answers& answers) {
+  const std::uint8_t right = orvik::ComputeRomCrc(device.bytes);
+  std::array<std::uint8_t, orvik::kRomCodeBytes> code{};
+  std::copy(device.bytes.begin(), device.bytes.end(), code.begin());
+  code.back() = right;
+  std::string line = FormatHexBytes(code) + std::string(kColumnGap) + VerdictText(device);
+  if (const auto family = orvik::FamilyName(device.bytes.front())) {
+    line.append(kColumnGap).append(*family);
+  }
+  const std::string where = bus::Describe(device.origin);
+  answers.Print(line.append(kColumnGap).append(where));
+  if (bus::Verdict(device) == orvik::CheckByteVerdict::kWrong) {
+    answers.WrongCheckByte(where + ": check byte " + FormatByteText(*device.check_byte) +
+                           " is wrong, the right one is " + FormatByteText(right));
+  }
+}
+
+}  // namespace
+
+bool IsBusOption(std::string_view argument) {
+  return OptionValue(argument, kBusOption) || OptionValue(argument, kOwserverOption);
+}
+
+void AnswerBusOptions(std::span<const std::string_view> arguments, Answers& answers) {
+  std::vector<bus::BusSource> sources;
+  for (std::string_view argument : arguments) {
+    if (const auto dir = OptionValue(argument, kBusOption)) {
+      sources.emplace_back(std::filesystem::path(dir->empty() ? bus::kSysfsDevicesDir : *dir));
+    } else if (const auto server = OptionValue(argument, kOwserverOption)) {
+      auto address = bus::ParseServerAddress(*server);
+      if (const auto* error = std::get_if<bus::AddressError>(&address)) {
+        return answers.Fail(std::string(argument) + ": " + error->message);
+      }
+      sources.emplace_back(std::get<bus::ServerAddress>(std::move(address)));
+    } else {
+      return answers.Fail(std::string(argument) +
+                          ": --bus and --owserver take no other arguments; --bus=DIR names a "
+                          "directory");
+    }
+  }
+  for (const bus::Listing& listing : bus::ListDevices(sources)) {
+    for (const bus::Device& device : listing.devices) AnswerDevice(device, answers);
+    for (const bus::SourceError& error : listing.errors) {
+      answers.Fail(error.where + ": " + error.message);
+    }
+  }
+}
+
+}  // namespace romcrc
