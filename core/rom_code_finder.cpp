@@ -1,18 +1,149 @@
 #include <orvik/core/rom_code_finder.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
-#include <orvik/core/rom_crc.h>
+#include <orvik/core/rom_code_format.h>
+
+#include "rom_code_patterns.h"
+#include "token_window.h"
+#include "whole_rom_code_text.h"
 
 namespace orvik {
+namespace {
+
+// What a scan saw besides the codes: a bare ID the caller gave no family for.
+struct ScanNotes {
+  std::optional<std::size_t> id_without_family;  // its position
+};
+
+// No device has family 00 or FF, which a bus of zeros or of ones would give; zeros even
+// have a right check byte. A bare number in free text must show more than that.
+constexpr std::uint8_t kNoFamilyZeros = 0x00;
+constexpr std::uint8_t kNoFamilyOnes = 0xFF;
+
+bool LooksLikeDevice(const FoundRomCode& code) {
+  const std::uint8_t family = code.code.bytes[0];
+  return code.verdict == CheckByteVerdict::kRight && family != kNoFamilyZeros &&
+         family != kNoFamilyOnes;
+}
+
+void Scan(std::u16string_view text, const FindOptions& options,
+          const std::function<bool(const FoundRomCode&)>& found, ScanNotes* notes) {
+  TokenWindow window(text);
+  std::size_t index = 0;
+  for (;;) {
+    const Token& token = window.At(index, 0);
+    if (token.kind == TokenKind::kEnd) return;
+    if (!CanStartRomCode(token)) {
+      ++index;
+      continue;
+    }
+    const TokenCursor at(window, index);
+    const std::optional<RomCodeCandidate> candidate = MatchRomCode(text, at, options);
+    if (!candidate) {
+      ++index;
+      continue;
+    }
+    if (candidate->id_without_family) {
+      if (notes && !notes->id_without_family) notes->id_without_family = token.position;
+      index += candidate->tokens;
+      continue;
+    }
+    FoundRomCode code = DecideReading(std::span(candidate->readings).first(candidate->count));
+    const Token& last = at[static_cast<std::ptrdiff_t>(candidate->tokens) - 1];
+    code.position = token.position;
+    code.length = last.position + last.length - token.position;
+    index += candidate->tokens;
+    if (candidate->bare && options.bare_needs_right_check && !LooksLikeDevice(code)) continue;
+    if (!found(code)) return;
+  }
+}
+
+// The keys A-F under the Russian layout, which whole-code text reads as A-F.
+constexpr std::u16string_view kTypedLetters = u"фисвуаФИСВУА";
+
+constexpr bool IsWholeTextBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' ||
+         c == u'\u00A0';
+}
+
+// Only what a whole code in one of the notations is written with: digits, the letters of
+// typing, x of 0x, separators, braces and blanks. All of it lies in the Basic Multilingual
+// Plane, so its UTF-16 units are its characters.
+bool LooksLikeOneCode(std::u16string_view text) {
+  constexpr std::u16string_view kNotation = u":.,-{}xX";
+  return std::ranges::all_of(text, [&](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
+           IsWholeTextBlank(c) || kNotation.find(c) != std::u16string_view::npos ||
+           kTypedLetters.find(c) != std::u16string_view::npos;
+  });
+}
+
+// A word of two letters or more that no hex digits make (the x of 0x is no letter here): a
+// text with one is words, not a code written wrong.
+bool HasPlainWord(std::u16string_view text) {
+  std::size_t letters = 0;
+  bool plain = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool prefix_x = (c == u'x' || c == u'X') && i > 0 && text[i - 1] == u'0';
+    // Latin and Cyrillic letters; signs and emoji are no words.
+    const bool letter = !prefix_x && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                                      (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF));
+    if (!letter) {
+      letters = 0;
+      plain = false;
+      continue;
+    }
+    const bool hex_letter = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
+                            kTypedLetters.find(c) != std::u16string_view::npos;
+    plain = plain || !hex_letter;
+    if (++letters >= 2 && plain) return true;
+  }
+  return false;
+}
+
+std::size_t CharacterCount(std::u16string_view text) {
+  // Each low surrogate after a high one completes a character already counted.
+  std::size_t count = text.size();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) {
+      --count;
+    }
+  }
+  return count;
+}
+
+std::pair<std::size_t, std::size_t> Trimmed(std::u16string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsWholeTextBlank(text[begin])) ++begin;
+  while (end > begin && IsWholeTextBlank(text[end - 1])) --end;
+  return {begin, end};
+}
+
+std::string Describe(const FoundRomCode& found) {
+  std::string text;
+  for (char16_t c : FormatRomCode(found.code)) text += static_cast<char>(c);
+  return text + " at " + std::to_string(found.position);
+}
+
+NotOneRomCode Fault(TextFault fault, std::size_t position, std::string message) {
+  return {TextError{fault, position, std::nullopt, std::move(message)}, {}};
+}
+
+}  // namespace
 
 bool SameRomCode(const FoundRomCode& a, const FoundRomCode& b) {
   return a.code.bytes == b.code.bytes && a.code.check_byte == b.code.check_byte;
 }
 
-void ForEachRomCode(std::u16string_view, const FindOptions&,
-                    const std::function<bool(const FoundRomCode&)>&) {}
+void ForEachRomCode(std::u16string_view text, const FindOptions& options,
+                    const std::function<bool(const FoundRomCode&)>& found) {
+  Scan(text, options, found, nullptr);
+}
 
 std::vector<FoundRomCode> FindRomCodes(std::u16string_view text, const FindOptions& options) {
   std::vector<FoundRomCode> found;
@@ -32,18 +163,61 @@ std::vector<FoundRomCode> DistinctRomCodes(const std::vector<FoundRomCode>& foun
   return distinct;
 }
 
-OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions&) {
-  RomCodeTextResult read = ReadRomCodeText(text);
-  if (auto* error = std::get_if<TextError>(&read)) return NotOneRomCode{std::move(*error), {}};
-  FoundRomCode found;
-  found.code = std::get<RomCode>(read);
-  if (found.code.check_byte) {
-    found.verdict = ComputeRomCrc(found.code.bytes) == *found.code.check_byte
-                        ? CheckByteVerdict::kRight
-                        : CheckByteVerdict::kWrong;
+OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& options) {
+  FindOptions one_code = options;
+  one_code.bare_needs_right_check = false;
+  std::optional<FoundRomCode> first;
+  std::optional<FoundRomCode> second;
+  ScanNotes notes;
+  Scan(
+      text, one_code,
+      [&](const FoundRomCode& code) {
+        if (!first) {
+          first = code;
+          return true;
+        }
+        if (SameRomCode(*first, code)) return true;
+        second = code;
+        return false;
+      },
+      &notes);
+
+  if (second) {
+    NotOneRomCode two =
+        Fault(TextFault::kTwoCodes, second->position,
+              "two different ROM codes, " + Describe(*first) + " and " + Describe(*second));
+    two.codes = {*first, *second};
+    return two;
   }
-  found.length = text.size();
+  const bool one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
+  if (first) {
+    const auto [begin, end] = Trimmed(text);
+    // A text of nothing but a code's characters is read whole, or refused for what is
+    // wrong with it as a whole, rather than for a part that happens to be a code.
+    if (!one_code_shape || (first->position == begin && first->length == end - begin)) {
+      return *first;
+    }
+  }
+  if (notes.id_without_family && !first && !one_code_shape) {
+    return Fault(TextFault::kBareId, *notes.id_without_family,
+                 "a 48-bit ID without its family code");
+  }
+  if (HasPlainWord(text)) {
+    return Fault(TextFault::kNoCode, CharacterCount(text), "no ROM code in the text");
+  }
+  auto whole = ReadWholeRomCodeText(text);
+  if (auto* error = std::get_if<TextError>(&whole)) return NotOneRomCode{std::move(*error), {}};
+  FoundRomCode found = std::get<FoundRomCode>(std::move(whole));
+  const auto [begin, end] = Trimmed(text);
+  found.position = begin;
+  found.length = end - begin;
   return found;
+}
+
+RomCodeTextResult ReadRomCodeText(std::u16string_view text) {
+  OneRomCodeResult read = ReadOneRomCode(text);
+  if (auto* not_one = std::get_if<NotOneRomCode>(&read)) return std::move(not_one->error);
+  return std::get<FoundRomCode>(read).code;
 }
 
 }  // namespace orvik

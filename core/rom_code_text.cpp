@@ -1,4 +1,4 @@
-#include <orvik/core/rom_code_text.h>
+#include "whole_rom_code_text.h"
 
 #include <algorithm>
 #include <span>
@@ -9,6 +9,8 @@
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_groups.h>
 #include <orvik/core/rom_crc.h>
+
+#include "rom_code_reading.h"
 
 namespace orvik {
 namespace {
@@ -24,7 +26,10 @@ using Bytes = std::vector<std::uint8_t>;
 struct ReadBytes {
   Bytes bytes;  // wire order as the notation gives it
   RomCodeNotation notation;
-  bool may_reverse;  // a plain run of bytes, which some tools print backwards
+  bool may_reverse;     // a plain run of bytes, which some tools print backwards
+  bool dotted = false;  // family.ID[.check], which OWFS and the kernel both print
+  bool lower = false;   // its letters' case
+  bool upper = false;
 };
 using ReadResult = std::variant<ReadBytes, TextError>;
 
@@ -126,9 +131,17 @@ bool IsLinuxName(const HexGroups& text) {
 ReadResult ReadLinuxName(const HexGroups& text) {
   Bytes bytes = {TypedHexByte(text.groups[0].digits)};
   const Bytes id = Pairs(text.groups[1].digits);
-  bytes.insert(bytes.end(), id.rbegin(), id.rend());
+  bytes.insert(bytes.end(), id.begin(), id.end());
   if (text.groups.size() == 3) bytes.push_back(TypedHexByte(text.groups[2].digits));
-  return ReadBytes{std::move(bytes), RomCodeNotation::kLinuxName, false};
+  ReadBytes read{std::move(bytes), RomCodeNotation::kLinuxName, false};
+  read.dotted = text.separators.front().character == U'.';
+  for (const HexGroup& group : text.groups) {
+    for (char32_t c : group.digits) {
+      read.lower = read.lower || (c >= U'a' && c <= U'f');
+      read.upper = read.upper || (c >= U'A' && c <= U'F');
+    }
+  }
+  return read;
 }
 
 ReadResult ReadSeparated(const HexGroups& text) {
@@ -167,31 +180,27 @@ ReadResult ReadNotation(const HexGroups& text) {
   return ReadSeparated(text);
 }
 
-bool CheckByteIsRight(const Bytes& bytes) {
-  return ComputeRomCrc(std::span(bytes).first(kRomCodeDataBytes)) == bytes[kRomCodeDataBytes];
-}
-
-RomCode MakeRomCode(ReadBytes read) {
-  RomCode code;
-  code.notation = read.notation;
-  Bytes& bytes = read.bytes;
-  if (bytes.size() == kRomCodeBytes) {
-    if (read.may_reverse && !CheckByteIsRight(bytes)) {
-      Bytes reversed(bytes.rbegin(), bytes.rend());
-      if (CheckByteIsRight(reversed)) {
-        bytes = std::move(reversed);
-        code.reversed = true;
-      }
+FoundRomCode MakeRomCode(const ReadBytes& read) {
+  const auto& bytes = read.bytes;
+  if (read.notation == RomCodeNotation::kLinuxName) {
+    // The ID as written, most significant byte first in the kernel's names.
+    const auto id = std::span(bytes).subspan(1, kIdBytes);
+    const auto check = std::span(bytes).subspan(kRomCodeDataBytes);
+    if (!read.dotted) {
+      const RomCodeReading kernel = FamilyAndNumber(bytes[0], id, check, read.notation);
+      return DecideReading(std::span(&kernel, 1));
     }
-    code.check_byte = bytes[kRomCodeDataBytes];
+    const ReadingPair pair = DottedNameReadings({bytes[0], id, check, read.lower, read.upper});
+    return DecideReading(std::span(pair.readings).first(pair.count));
   }
-  std::copy_n(bytes.begin(), kRomCodeDataBytes, code.bytes.begin());
-  return code;
+  ReadingPair pair = WrittenOrBackwards(bytes, read.notation);
+  if (!read.may_reverse) pair.count = 1;
+  return DecideReading(std::span(pair.readings).first(pair.count));
 }
 
 }  // namespace
 
-RomCodeTextResult ReadRomCodeText(std::u16string_view text) {
+std::variant<FoundRomCode, TextError> ReadWholeRomCodeText(std::u16string_view text) {
   if (text.size() > kMaxRomCodeTextLength) {
     return Fault(TextFault::kTooLong, kMaxRomCodeTextLength, std::nullopt,
                  "longer than " + std::to_string(kMaxRomCodeTextLength) + " characters");
@@ -202,7 +211,9 @@ RomCodeTextResult ReadRomCodeText(std::u16string_view text) {
   if (auto error = MixedSeparator(groups)) return *std::move(error);
   auto read = ReadNotation(groups);
   if (auto* error = std::get_if<TextError>(&read)) return std::move(*error);
-  return MakeRomCode(std::get<ReadBytes>(std::move(read)));
+  FoundRomCode found = MakeRomCode(std::get<ReadBytes>(read));
+  found.length = text.size();
+  return found;
 }
 
 }  // namespace orvik

@@ -1,6 +1,8 @@
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -69,6 +71,7 @@ void TestRomCodeText::readsCode_data() {
   const auto linux_name = RomCodeNotation::kLinuxName;
   const auto number = RomCodeNotation::kNumber;
   const auto c_array = RomCodeNotation::kCArray;
+  const auto owfs_name = RomCodeNotation::kOwfsName;
 
   QTest::newRow("spaced with check byte")
       << "28 1D 3C 6B 05 00 00 9B" << kWire << kCheck << false << separated;
@@ -105,6 +108,12 @@ void TestRomCodeText::readsCode_data() {
       << "28-0000056b3c1d" << kWire << kNoCheck << false << linux_name;
   QTest::newRow("kernel log name with check byte")
       << "28.0000056b3c1d.9b" << kWire << kCheck << false << linux_name;
+  QTest::newRow("OWFS name: the ID in wire order")
+      << "28.1D3C6B050000" << kWire << kNoCheck << false << owfs_name;
+  QTest::newRow("OWFS name with check byte")
+      << "28.1D3C6B050000.9B" << kWire << kCheck << false << owfs_name;
+  QTest::newRow("C declaration with its semicolon")
+      << "{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00 };" << kWire << kNoCheck << false << c_array;
   QTest::newRow("64-bit number, check byte first")
       << "0x9b0000056b3c1d28" << kWire << kCheck << false << number;
   QTest::newRow("56-bit number without check byte")
@@ -184,8 +193,6 @@ void TestRomCodeText::refusesText_data() {
       << "{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00" << TextFault::kBrace << 42 << none;
   QTest::newRow("closing brace alone")
       << "0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00 }" << TextFault::kBrace << 41 << "}";
-  QTest::newRow("semicolon after the C array")
-      << "{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00 };" << TextFault::kBrace << 44 << ";";
 
   QTest::newRow("two separators in a row")
       << "28::1D:3C:6B:05:00:00" << TextFault::kMissingByte << 3 << ":";
@@ -270,21 +277,34 @@ void TestRomCodeText::everyNotationOfManyCodesGivesTheWireOrder() {
       c_array << "0x" + Hex(byte, false);
       reversed.prepend(Hex(byte));
     }
-    QString linux_id;
+    QString linux_id;  // the ID as a number: most significant byte first
+    QString wire_id;   // as OWFS writes it: wire order
     for (std::size_t k = orvik::kRomCodeDataBytes - 1; k >= 1; --k) linux_id += Hex(wire[k]);
-    const QString family = Hex(wire[0]).toLower();
-    const QString check = Hex(wire.back()).toLower();
+    for (std::size_t k = 1; k < orvik::kRomCodeDataBytes; ++k) wire_id += Hex(wire[k]);
+    const QString family = Hex(wire[0]);
+    const QString check = Hex(wire.back());
 
-    const QStringList notations = {
-        spaced.join(' '),
-        short_digits.join(':'),
-        spaced.join(QString()),
-        "{ " + c_array.join(", ") + " }",
-        family + "-" + linux_id.toLower(),
-        family + "." + linux_id.toLower() + "." + check,
-        "0x" + check + linux_id.toLower() + family,
-        reversed.join(' '),
+    struct Written {
+      QString text;
+      RomCodeNotation notation;
+      bool has_check_byte;
+      bool reversed;
     };
+    const std::array<Written, 11> notations = {{
+        {spaced.join(' '), RomCodeNotation::kSeparated, true, false},
+        {short_digits.join(':'), RomCodeNotation::kSeparated, true, false},
+        {spaced.join(QString()), RomCodeNotation::kContinuous, true, false},
+        {"{ " + c_array.join(", ") + " }", RomCodeNotation::kCArray, true, false},
+        {family + "-" + linux_id.toLower(), RomCodeNotation::kLinuxName, false, false},
+        {(family + "." + linux_id + "." + check).toLower(), RomCodeNotation::kLinuxName, true,
+         false},
+        {(family + "." + linux_id + " crc " + check).toLower(), RomCodeNotation::kLinuxName, true,
+         false},
+        {family + "." + wire_id + "." + check, RomCodeNotation::kOwfsName, true, false},
+        {family + "." + wire_id + check, RomCodeNotation::kOwfsName, true, false},
+        {("0x" + check + linux_id + family).toLower(), RomCodeNotation::kNumber, true, false},
+        {reversed.join(' '), RomCodeNotation::kSeparated, true, true},
+    }};
     // A code whose bytes backwards also make a right check byte is read as written.
     std::array<std::uint8_t, orvik::kRomCodeBytes> backwards{};
     std::reverse_copy(wire.begin(), wire.end(), backwards.begin());
@@ -292,13 +312,18 @@ void TestRomCodeText::everyNotationOfManyCodesGivesTheWireOrder() {
         orvik::ComputeRomCrc(std::span(backwards).first(orvik::kRomCodeDataBytes)) ==
         backwards.back();
 
-    for (const QString& text : notations) {
-      if (ambiguous && text == notations.back()) continue;
+    for (const Written& written : notations) {
+      if (ambiguous && written.reversed) continue;
+      const QString& text = written.text;
       const orvik::RomCodeTextResult result = orvik::ReadRomCodeText(View(text));
       const auto* code = std::get_if<orvik::RomCode>(&result);
       QVERIFY2(code, qPrintable(text));
       QVERIFY2(std::equal(code->bytes.begin(), code->bytes.end(), wire.begin()), qPrintable(text));
-      if (code->check_byte) QVERIFY2(*code->check_byte == wire.back(), qPrintable(text));
+      const std::optional<std::uint8_t> expected_check =
+          written.has_check_byte ? std::optional(wire.back()) : std::nullopt;
+      QVERIFY2(code->check_byte == expected_check, qPrintable(text));
+      QVERIFY2(code->reversed == written.reversed, qPrintable(text));
+      QVERIFY2(code->notation == written.notation, qPrintable(text));
     }
   }
 }

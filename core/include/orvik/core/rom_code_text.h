@@ -19,11 +19,16 @@ inline constexpr std::size_t kRomCodeBytes = 8;
 inline constexpr std::size_t kMaxRomCodeTextLength = 200;
 
 enum class RomCodeNotation {
-  kSeparated,   // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
-  kContinuous,  // 281D3C6B0500009B
-  kCArray,      // { 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }
-  kLinuxName,   // 28-0000056b3c1d (sysfs), 28.0000056b3c1d.9b (kernel log)
-  kNumber,      // 0x9b0000056b3c1d28: 64 bits, check byte first
+  kSeparated,      // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
+  kContinuous,     // 281D3C6B0500009B
+  kCArray,         // { 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }
+  kLinuxName,      // 28-0000056b3c1d (sysfs), 28.0000056b3c1d.9b, 28.0000056b3c1d crc 9b (log)
+  kNumber,         // 0x9b0000056b3c1d28: 64 bits, check byte first
+  kOwfsName,       // 28.1D3C6B050000, 28.1D3C6B050000.9B, 28.1D3C6B0500009B: the ID in wire order
+  kBytesRepr,      // b'(\x1d<k\x05\x00\x00\x9b', as Python prints bytes
+  kHexStringList,  // ['0x28', '0x1d', ...]
+  kDecimalList,    // [40, 29, 60, 107, 5, 0, 0, 155]
+  kBareId,         // 0000056B3C1D with the family code given apart: the ID as a number
 };
 
 struct RomCode {

@@ -1,0 +1,258 @@
+#include "text_tokens.h"
+
+#include <orvik/core/hex_digit.h>
+
+namespace orvik {
+namespace {
+
+enum class CharClass : std::uint8_t {
+  kWord,
+  kMark,
+  kBlank,
+  kLineBreak,
+  kOpen,
+  kClose,
+  kQuote,
+  kOther
+};
+
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The dashes and the minus that web pages put where a program printed '-'.
+constexpr bool IsDash(char16_t c) {
+  return (c >= 0x2010 && c <= 0x2015) || c == 0x2212;
+}
+
+// No-break, zero-width and the other Unicode spaces, and the byte-order mark.
+constexpr bool IsUnicodeBlank(char16_t c) {
+  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200D) || c == 0x202F || c == 0x205F || c == 0x2060 ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+// Quotation marks of other scripts and typography, which stand around codes in web text.
+constexpr bool IsUnicodeQuote(char16_t c) {
+  return c == 0x00AB || c == 0x00BB || (c >= 0x2018 && c <= 0x201F) || c == 0x2039 || c == 0x203A;
+}
+
+// Latin-1 signs (° ± ·), general punctuation and CJK punctuation end a word; any other
+// character beyond ASCII is taken as a letter of some script, which glues to digits beside it.
+constexpr bool IsUnicodePunctuation(char16_t c) {
+  return (c >= 0x00A1 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 ||
+         (c >= 0x2016 && c <= 0x206F) || (c >= 0x3001 && c <= 0x303F);
+}
+
+constexpr CharClass AsciiClass(char16_t c) {
+  if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+      c == u'_') {
+    return CharClass::kWord;
+  }
+  switch (c) {
+    case u':':
+    case u'.':
+    case u',':
+    case u'-':
+      return CharClass::kMark;
+    case u' ':
+    case u'\t':
+    case u'\v':
+    case u'\f':
+      return CharClass::kBlank;
+    case u'\n':
+    case u'\r':
+      return CharClass::kLineBreak;
+    case u'(':
+    case u'[':
+    case u'{':
+      return CharClass::kOpen;
+    case u')':
+    case u']':
+    case u'}':
+      return CharClass::kClose;
+    case u'\'':
+    case u'"':
+    case u'`':
+      return CharClass::kQuote;
+    default:
+      return CharClass::kOther;
+  }
+}
+
+constexpr auto kAsciiClasses = [] {
+  std::array<CharClass, 128> classes{};
+  for (char16_t c = 0; c < classes.size(); ++c) classes[c] = AsciiClass(c);
+  return classes;
+}();
+
+constexpr CharClass Classify(char16_t c) {
+  if (c < kAsciiClasses.size()) return kAsciiClasses[c];
+  if (IsDash(c)) return CharClass::kMark;
+  if (IsUnicodeBlank(c)) return CharClass::kBlank;
+  if (IsUnicodeQuote(c)) return CharClass::kQuote;
+  if (c == 0x2028 || c == 0x2029) return CharClass::kLineBreak;
+  if (IsUnicodePunctuation(c)) return CharClass::kOther;
+  return CharClass::kWord;
+}
+
+constexpr TokenKind KindOf(CharClass c) {
+  switch (c) {
+    case CharClass::kWord:
+      return TokenKind::kWord;
+    case CharClass::kMark:
+      return TokenKind::kMark;
+    case CharClass::kBlank:
+      return TokenKind::kBlank;
+    case CharClass::kLineBreak:
+      return TokenKind::kLineBreak;
+    case CharClass::kOpen:
+      return TokenKind::kOpen;
+    case CharClass::kClose:
+      return TokenKind::kClose;
+    case CharClass::kQuote:
+      return TokenKind::kQuote;
+    case CharClass::kOther:
+      break;
+  }
+  return TokenKind::kOther;
+}
+
+// Python writes a byte as itself when it is printable ASCII, else as one of these escapes.
+std::optional<std::uint8_t> EscapedByte(char16_t c) {
+  switch (c) {
+    case u'\\':
+      return '\\';
+    case u'\'':
+      return '\'';
+    case u'"':
+      return '"';
+    case u't':
+      return '\t';
+    case u'n':
+      return '\n';
+    case u'r':
+      return '\r';
+    default:
+      return std::nullopt;
+  }
+}
+
+constexpr char16_t kFirstPrintable = u' ';
+constexpr char16_t kLastPrintable = u'~';
+constexpr std::size_t kEscapedHexDigits = 2;  // \xNN
+
+}  // namespace
+
+void TextTokens::Advance() {
+  // A surrogate pair is one character; a lone surrogate is one of its own.
+  if (IsHighSurrogate(text_[at_]) && at_ + 1 < text_.size() && IsLowSurrogate(text_[at_ + 1])) {
+    ++at_;
+  }
+  ++at_;
+  ++position_;
+}
+
+// At b' or b": reads the literal up to its closing quote, or gives up (and the b is a word)
+// as soon as it cannot be a ROM code's bytes, so each attempt looks at a few characters only.
+bool TextTokens::ReadBytesRepr(Token& token) {
+  std::size_t i = at_ + 1;
+  const char16_t quote = text_[i++];
+  std::uint8_t count = 0;
+  while (i < text_.size()) {
+    const char16_t c = text_[i];
+    if (c == quote) break;
+    if (count == kMaxReprBytes) return false;
+    if (c == u'\\') {
+      if (i + 1 >= text_.size()) return false;
+      const char16_t escaped = text_[i + 1];
+      if (escaped == u'x') {
+        if (i + 2 + kEscapedHexDigits > text_.size()) return false;
+        const auto high = HexDigitValue(text_[i + 2]);
+        const auto low = HexDigitValue(text_[i + 3]);
+        if (!high || !low) return false;
+        token.bytes[count++] = static_cast<std::uint8_t>(*high * kHexBase + *low);
+        i += 2 + kEscapedHexDigits;
+        continue;
+      }
+      const auto byte = EscapedByte(escaped);
+      if (!byte) return false;
+      token.bytes[count++] = *byte;
+      i += 2;
+      continue;
+    }
+    if (c < kFirstPrintable || c > kLastPrintable) return false;
+    token.bytes[count++] = static_cast<std::uint8_t>(c);
+    ++i;
+  }
+  if (i >= text_.size()) return false;
+  // All of it is ASCII, so characters and UTF-16 units agree.
+  token.kind = TokenKind::kBytesRepr;
+  token.byte_count = count;
+  token.end = i + 1;
+  token.length = token.end - token.begin;
+  position_ += token.length;
+  at_ = token.end;
+  return true;
+}
+
+Token TextTokens::Next() {
+  Token token;
+  token.begin = at_;
+  token.position = position_;
+  if (at_ >= text_.size()) return token;
+
+  const char16_t first = text_[at_];
+  const CharClass first_class = Classify(first);
+  token.kind = KindOf(first_class);
+  token.character = IsDash(first) ? u'-' : first;
+
+  if (first_class == CharClass::kWord) {
+    if ((first == u'b' || first == u'B') && at_ + 1 < text_.size() &&
+        (text_[at_ + 1] == u'\'' || text_[at_ + 1] == u'"') && ReadBytesRepr(token)) {
+      return token;
+    }
+    bool hex = true;
+    const bool prefixed = first == u'0' && at_ + 2 < text_.size() &&
+                          (text_[at_ + 1] == u'x' || text_[at_ + 1] == u'X') &&
+                          HexDigitValue(text_[at_ + 2]).has_value();
+    if (prefixed) {
+      Advance();
+      Advance();
+    }
+    const std::size_t digits_begin = at_;
+    bool decimal = !prefixed;
+    while (at_ < text_.size() && Classify(text_[at_]) == CharClass::kWord) {
+      const char16_t c = text_[at_];
+      if (c >= u'a' && c <= u'f') {
+        token.lower = true;
+        decimal = false;
+      } else if (c >= u'A' && c <= u'F') {
+        token.upper = true;
+        decimal = false;
+      } else if (c < u'0' || c > u'9') {
+        hex = false;
+        decimal = false;
+      }
+      Advance();
+    }
+    token.hex = hex;
+    token.prefixed = prefixed && hex;
+    token.decimal = decimal;
+    token.digits = hex ? at_ - digits_begin : 0;
+  } else if (first_class == CharClass::kBlank) {
+    while (at_ < text_.size() && Classify(text_[at_]) == CharClass::kBlank) Advance();
+  } else if (first == u'\r' && at_ + 1 < text_.size() && text_[at_ + 1] == u'\n') {
+    Advance();
+    Advance();
+  } else {
+    Advance();
+  }
+  token.end = at_;
+  token.length = position_ - token.position;
+  return token;
+}
+
+}  // namespace orvik

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "text_tokens.h"
+
+namespace orvik {
+
+// The tokens around a place in the text: a few behind it, a bounded number ahead, read
+// from the text as they are first asked for and kept in a ring, so memory stays the same
+// however long the text.
+class TokenWindow {
+ public:
+  static constexpr std::size_t kBehind = 4;
+  static constexpr std::size_t kAhead = 120;
+
+  explicit TokenWindow(std::u16string_view text) : tokens_(text) {}
+
+  // The token `offset` places from `index`; the end token before the text, past its end, and
+  // past the bounds above, so that no pattern can look further.
+  const Token& At(std::size_t index, std::ptrdiff_t offset) {
+    if (offset > static_cast<std::ptrdiff_t>(kAhead) ||
+        offset < -static_cast<std::ptrdiff_t>(kBehind) ||
+        static_cast<std::ptrdiff_t>(index) + offset < 0) {
+      return end_;
+    }
+    const std::size_t wanted = index + static_cast<std::size_t>(offset);
+    while (read_ <= wanted) {
+      if (ended_) return end_;
+      Token& slot = ring_[read_ % kCapacity];
+      slot = tokens_.Next();
+      if (slot.kind == TokenKind::kEnd) {
+        ended_ = true;
+        end_ = slot;
+        return end_;
+      }
+      ++read_;
+    }
+    return ring_[wanted % kCapacity];
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 256;
+  static_assert(kCapacity > kBehind + kAhead + 1);
+
+  TextTokens tokens_;
+  std::array<Token, kCapacity> ring_{};
+  std::size_t read_ = 0;
+  bool ended_ = false;
+  Token end_;
+};
+
+// A place in the window, which patterns read relative to.
+class TokenCursor {
+ public:
+  TokenCursor(TokenWindow& window, std::size_t index) : window_(window), index_(index) {}
+  const Token& operator[](std::ptrdiff_t offset) const { return window_.At(index_, offset); }
+
+ private:
+  TokenWindow& window_;
+  std::size_t index_;
+};
+
+}  // namespace orvik

@@ -1,0 +1,378 @@
+#include <QTest>
+
+#include <string>
+
+#include <orvik/core/family_names.h>
+#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_format.h>
+
+using orvik::CheckByteVerdict;
+using orvik::RomCodeNotation;
+using orvik::TextFault;
+
+Q_DECLARE_METATYPE(CheckByteVerdict)
+Q_DECLARE_METATYPE(RomCodeNotation)
+Q_DECLARE_METATYPE(TextFault)
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// "28 1D 3C 6B 05 00 00 9B": the canonical form, which the tables use for every code.
+QString Canonical(const orvik::RomCode& code) {
+  return QString::fromStdU16String(orvik::FormatRomCode(code));
+}
+
+QString Describe(const orvik::NotOneRomCode& not_one) {
+  return QString("fault %1 at %2: %3")
+      .arg(int(not_one.error.fault))
+      .arg(not_one.error.position)
+      .arg(QString::fromStdString(not_one.error.message));
+}
+
+constexpr auto kRight = CheckByteVerdict::kRight;
+constexpr auto kWrong = CheckByteVerdict::kWrong;
+constexpr auto kAbsent = CheckByteVerdict::kAbsent;
+
+const QString kMinus = QString(QChar(0x2212));
+const QString kEnDash = QString(QChar(0x2013));
+const QString kNoBreak = QString(QChar(0x00A0));
+const QString kZeroWidth = QString(QChar(0x200B));
+
+}  // namespace
+
+class TestRomCodeFinder : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsLineOfRealTool_data();
+  void readsLineOfRealTool();
+  void evidenceDecides_data();
+  void evidenceDecides();
+  void refusesTextWithoutOneCode_data();
+  void refusesTextWithoutOneCode();
+  void twoCodesNameBoth();
+  void familyGivenForBareId();
+  void findsEveryCodeInKernelLog();
+  void freeTextTakesBareNumbersOnlyWithRightCheckByte_data();
+  void freeTextTakesBareNumbersOnlyWithRightCheckByte();
+  void distinctCodesKeepTheFirstOccurrence();
+  void namesFamilies_data();
+  void namesFamilies();
+};
+
+// Lines as the programs people use with 1-Wire devices print them, copied whole.
+void TestRomCodeFinder::readsLineOfRealTool_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("code");  // wire order, canonical form
+  QTest::addColumn<CheckByteVerdict>("verdict");
+  QTest::addColumn<RomCodeNotation>("notation");
+
+  const auto owfs = RomCodeNotation::kOwfsName;
+  const auto kernel = RomCodeNotation::kLinuxName;
+  const auto separated = RomCodeNotation::kSeparated;
+  const auto continuous = RomCodeNotation::kContinuous;
+  const QString e339 = "28 E3 39 66 04 00 00";
+
+  QTest::newRow("kernel attach line")
+      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b"
+      << "28 EE 44 74 1F 16 02 9B" << kRight << kernel;
+  QTest::newRow("kernel: family not registered")
+      << "w1_master_driver w1_bus_master1: Family 43 for 43.000000478756.e0 is not registered."
+      << "43 56 87 47 00 00 00 E0" << kRight << kernel;
+  QTest::newRow("sysfs path") << "/sys/bus/w1/devices/28-00000478d75e/w1_slave"
+                              << "28 5E D7 78 04 00 00" << kAbsent << kernel;
+  QTest::newRow("sysfs name with a Unicode minus") << "28" + kMinus + "00000478d75e"
+                                                   << "28 5E D7 78 04 00 00" << kAbsent << kernel;
+  QTest::newRow("sysfs name with an en dash in a sentence")
+      << "my sensor is 28" + kEnDash + "00000478d75e, in the attic"
+      << "28 5E D7 78 04 00 00" << kAbsent << kernel;
+  QTest::newRow("OWFS f.i") << "28.E33966040000" << e339 << kAbsent << owfs;
+  QTest::newRow("OWFS f.i.c") << "10.67C6697351FF.8D"
+                              << "10 67 C6 69 73 51 FF 8D" << kRight << owfs;
+  QTest::newRow("OWFS f.ic") << "28.E339660400001E" << e339 + " 1E" << kRight << owfs;
+  QTest::newRow("OWFS fi.c") << "28E33966040000.1E" << e339 + " 1E" << kRight << owfs;
+  QTest::newRow("OWFS fic") << "28E339660400001E" << e339 + " 1E" << kRight << continuous;
+  QTest::newRow("OWFS device path") << "/28.E33966040000" << e339 << kAbsent << owfs;
+  QTest::newRow("OWFS uncached path")
+      << "/uncached/bus.0/28.E33966040000/temperature" << e339 << kAbsent << owfs;
+  QTest::newRow("owfs mount path") << "/mnt/1wire/28.057F35050000/temperature"
+                                   << "28 05 7F 35 05 00 00" << kAbsent << owfs;
+  QTest::newRow("JSON value") << R"({"sensor": "28.E33966040000", "temp": 21.5})" << e339 << kAbsent
+                              << owfs;
+  QTest::newRow("config value") << "deviceId=28.FF6A8D741604"
+                                << "28 FF 6A 8D 74 16 04" << kAbsent << owfs;
+  QTest::newRow("DigiTemp listing") << "ROM #0 : 28ECEDC7050000F6"
+                                    << "28 EC ED C7 05 00 00 F6" << kRight << continuous;
+  QTest::newRow("DigiTemp with description") << "28ECEDC7050000F6 : DS18B20 Temperature Sensor"
+                                             << "28 EC ED C7 05 00 00 F6" << kRight << continuous;
+  QTest::newRow("Arduino OneWire example, one-digit bytes")
+      << "ROM = 28 9 8A B4 6 0 0 B0"
+      << "28 09 8A B4 06 00 00 B0" << kRight << separated;
+  QTest::newRow("Flipper key file") << "Rom Data: 14 75 3A 07 09 00 00 4D"
+                                    << "14 75 3A 07 09 00 00 4D" << kRight << separated;
+  QTest::newRow("ESPHome address")
+      << "[D][dallas.sensor:076]:   address: 0x1c0000031edd2a28"
+      << "28 2A DD 1E 03 00 00 1C" << kRight << RomCodeNotation::kNumber;
+  QTest::newRow("C declaration with its semicolon")
+      << "DeviceAddress insideThermometer = { 0x28, 0x1D, 0x39, 0x31, 0x2, 0x0, 0x0, 0xF0 };"
+      << "28 1D 39 31 02 00 00 F0" << kRight << RomCodeNotation::kCArray;
+  QTest::newRow("MicroPython bytearray")
+      << R"(bytearray(b'(\x82\x9b\x94\x05\x00\x00\x87'))"
+      << "28 82 9B 94 05 00 00 87" << kRight << RomCodeNotation::kBytesRepr;
+  QTest::newRow("Python bytes, double quotes, an escaped quote")
+      << R"(rom: b"\x10\x27\x00\x00\x00\x00\x00'")"
+      << "10 27 00 00 00 00 00 27" << kWrong << RomCodeNotation::kBytesRepr;
+  QTest::newRow("CircuitPython list of hex strings")
+      << "['0x28', '0xaa', '0x3e', '0x7c', '0x1a', '0x13', '0x2', '0x34']"
+      << "28 AA 3E 7C 1A 13 02 34" << kRight << RomCodeNotation::kHexStringList;
+  QTest::newRow("list of decimal bytes")
+      << "[40, 250, 108, 185, 26, 25, 1, 177]"
+      << "28 FA 6C B9 1A 19 01 B1" << kRight << RomCodeNotation::kDecimalList;
+  QTest::newRow("no-break and zero-width spaces")
+      << "ROM:" + kNoBreak + "28" + kZeroWidth + " 1D 3C 6B 05 00 00 9B"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("the same code twice is one code")
+      << "28.E33966040000 is /mnt/1wire/28.E33966040000" << e339 << kAbsent << owfs;
+  QTest::newRow("hex-looking words around: of, add, DS18B20, crc, Data")
+      << "Data of add DS18B20 crc: 28 1D 3C 6B 05 00 00 9B"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("wrong check byte among words") << "ROM = 28 9 8A B4 6 0 0 B1"
+                                                << "28 09 8A B4 06 00 00 B1" << kWrong << separated;
+  QTest::newRow("whole code with the letters of typing")
+      << QString::fromUtf8("28 1в 3с 6и 05 00 00 9и") << "28 1D 3C 6B 05 00 00 9B" << kRight
+      << separated;
+}
+
+void TestRomCodeFinder::readsLineOfRealTool() {
+  QFETCH(QString, text);
+  QFETCH(QString, code);
+  QFETCH(CheckByteVerdict, verdict);
+  QFETCH(RomCodeNotation, notation);
+
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(View(text));
+  if (const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read))
+    QFAIL(qPrintable(Describe(*not_one)));
+  const auto& found = std::get<orvik::FoundRomCode>(read);
+  QCOMPARE(Canonical(found.code), code);
+  QCOMPARE(found.verdict, verdict);
+  QCOMPARE(found.code.notation, notation);
+  QVERIFY(!found.uncertain);
+}
+
+// Each step of the evidence order, pinned by a row where it alone decides.
+void TestRomCodeFinder::evidenceDecides_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<bool>("uncertain");
+  QTest::addColumn<QString>("other");  // the other reading, when uncertain
+
+  const QString none;
+  QTest::newRow("1. right check byte beats the case: upper case, but only the kernel's is right")
+      << "28.02161F7444EE.9B"
+      << "28 EE 44 74 1F 16 02 9B" << false << none;
+  QTest::newRow("1. right check byte beats the case: lower case, but only OWFS's is right")
+      << "10.67c6697351ff.8d"
+      << "10 67 C6 69 73 51 FF 8D" << false << none;
+  QTest::newRow("1. right check byte beats the written order")
+      << "9B 00 00 05 6B 3C 1D 28"
+      << "28 1D 3C 6B 05 00 00 9B" << false << none;
+  QTest::newRow("1. right check byte beats the decimal convention of lists")
+      << "[17, 72, 97, 08, 32, 15, 63, 41]"
+      << "17 72 97 08 32 15 63 41" << false << none;
+  QTest::newRow("2. upper case is OWFS") << "28.E33966040000.1F"
+                                         << "28 E3 39 66 04 00 00 1F" << false << none;
+  QTest::newRow("2. lower case is the kernel") << "28.0000056b3c1d.9c"
+                                               << "28 1D 3C 6B 05 00 00 9C" << false << none;
+  QTest::newRow("2. crc xx is the kernel") << "slave 28.000004787560 crc 00"
+                                           << "28 60 75 78 04 00 00 00" << false << none;
+  QTest::newRow("2. no check byte at all is OWFS") << "28.000004787560"
+                                                   << "28 00 00 04 78 75 60" << false << none;
+  QTest::newRow("2. the written order of a run of bytes")
+      << "42 00 00 05 6B 3C 1D 28"
+      << "42 00 00 05 6B 3C 1D 28" << false << none;
+  QTest::newRow("2. a list without 0x or letters is decimal")
+      << "[40, 25, 10, 18, 26, 25, 1, 17]"
+      << "28 19 0A 12 1A 19 01 11" << false << none;
+  QTest::newRow("3. digits only, check byte wrong both ways")
+      << "28.000004787560.00"
+      << "28 00 00 04 78 75 60 00" << true << "28 60 75 78 04 00 00 00";
+  QTest::newRow("3. mixed case, check byte wrong both ways")
+      << "28.0000056B3c1d.9c"
+      << "28 00 00 05 6B 3C 1D 9C" << true << "28 1D 3C 6B 05 00 00 9C";
+  QTest::newRow("3. lower case without check byte: the kernel's case, OWFS's missing byte")
+      << "28.0000056b3c1d"
+      << "28 00 00 05 6B 3C 1D" << true << "28 1D 3C 6B 05 00 00";
+}
+
+void TestRomCodeFinder::evidenceDecides() {
+  QFETCH(QString, text);
+  QFETCH(QString, code);
+  QFETCH(bool, uncertain);
+  QFETCH(QString, other);
+
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(View(text));
+  if (const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read))
+    QFAIL(qPrintable(Describe(*not_one)));
+  const auto& found = std::get<orvik::FoundRomCode>(read);
+  QCOMPARE(Canonical(found.code), code);
+  QCOMPARE(found.uncertain, uncertain);
+  QCOMPARE(found.other_reading ? Canonical(*found.other_reading) : QString(), other);
+}
+
+void TestRomCodeFinder::refusesTextWithoutOneCode_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<TextFault>("fault");
+  QTest::addColumn<int>("position");
+
+  QTest::newRow("a log line without a code")
+      << "w1_master_driver w1_bus_master1: Searching the 1-Wire LAN" << TextFault::kNoCode << 57;
+  QTest::newRow("device words only") << "DS18B20 Temperature Sensor" << TextFault::kNoCode << 26;
+  QTest::newRow("a label and too few bytes")
+      << "Rom Data: 01 7B 3A 07 09 00" << TextFault::kNoCode << 27;
+  QTest::newRow("a hexdump line is no code")
+      << "data: 28 1D 3C 6B 05 00 00 9B 00 11 22 33 44 55 66 77" << TextFault::kNoCode << 53;
+  QTest::newRow("a MAC address is no code")
+      << "ether 00:1a:2b:3c:4d:5e" << TextFault::kNoCode << 23;
+  QTest::newRow("bytes with mixed separators are no code")
+      << "ROM 28:1D 3C 6B 05 00 00 9B" << TextFault::kNoCode << 27;
+  QTest::newRow("a name glued into a longer dotted one")
+      << "release 1.28.E33966040000" << TextFault::kNoCode << 25;
+  QTest::newRow("a bare ID needs a family") << R"("Id":"011543E249BA")" << TextFault::kBareId << 6;
+  QTest::newRow("a whole code written wrong keeps its own fault")
+      << "28 1D 3C 6B 05 00 00 9B 00" << TextFault::kTooManyBytes << 24;
+  QTest::newRow("two codes") << "28.E33966040000 and 10.67C6697351FF.8D" << TextFault::kTwoCodes
+                             << 20;
+}
+
+void TestRomCodeFinder::refusesTextWithoutOneCode() {
+  QFETCH(QString, text);
+  QFETCH(TextFault, fault);
+  QFETCH(int, position);
+
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(View(text));
+  const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read);
+  if (!not_one) QFAIL(qPrintable("read " + Canonical(std::get<orvik::FoundRomCode>(read).code)));
+  QVERIFY2(not_one->error.fault == fault && not_one->error.position == std::size_t(position),
+           qPrintable(Describe(*not_one)));
+  QVERIFY(!not_one->error.message.empty());
+}
+
+void TestRomCodeFinder::twoCodesNameBoth() {
+  const QString text = "found 28-00000478d75e, then 10.67C6697351FF.8D, then 28-00000478d75e";
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(View(text));
+  const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read);
+  QVERIFY(not_one);
+  QCOMPARE(not_one->error.fault, TextFault::kTwoCodes);
+  QCOMPARE(not_one->codes.size(), 2u);
+  QCOMPARE(Canonical(not_one->codes[0].code), QString("28 5E D7 78 04 00 00"));
+  QCOMPARE(not_one->codes[0].position, 6u);
+  QCOMPARE(Canonical(not_one->codes[1].code), QString("10 67 C6 69 73 51 FF 8D"));
+  QCOMPARE(not_one->codes[1].position, 28u);
+  const QString message = QString::fromStdString(not_one->error.message);
+  QVERIFY2(message.contains("28 5E D7 78 04 00 00") && message.contains("10 67 C6 69 73 51 FF 8D"),
+           qPrintable(message));
+}
+
+void TestRomCodeFinder::familyGivenForBareId() {
+  const QString tasmota = R"({"DS18B20":{"Id":"011543E249BA","Temperature":21.4}})";
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(View(tasmota), {.family = 0x28});
+  const auto* found = std::get_if<orvik::FoundRomCode>(&read);
+  QVERIFY(found);
+  // The serial number most significant byte first: wire order is the other way round.
+  QCOMPARE(Canonical(found->code), QString("28 BA 49 E2 43 15 01"));
+  QCOMPARE(found->code.notation, RomCodeNotation::kBareId);
+  QCOMPARE(found->position, 18u);
+  QCOMPARE(found->length, 12u);
+}
+
+// A kernel log as dmesg prints it: the codes, where they stand, and nothing from the
+// timestamps, the addresses and the register dump around them.
+void TestRomCodeFinder::findsEveryCodeInKernelLog() {
+  const QString log =
+      "[    0.000000] Linux version 6.1.0-18-amd64 (debian-kernel@lists.debian.org)\n"
+      "[    2.412018] pci 0000:00:1f.2: [8086:2922] type 00 class 0x010601\n"
+      "[    5.100231] w1_master_driver w1_bus_master1: Attaching one wire slave "
+      "28.02161f7444ee crc 9b\n"
+      "[    5.100877] w1_master_driver w1_bus_master1: Family 43 for 43.000000478756.e0 is not "
+      "registered.\n"
+      "[   12.881234] RIP: 0010:ffffffff81234567 RSP: 0018:ffffc90000003e48 EFLAGS: 00000246\n"
+      "[   12.881240] RAX: 0000000000000000 RBX: ffff888100000000 RCX: 0000000000000001\n"
+      "[   13.000001] w1_master_driver w1_bus_master1: Attaching one wire slave "
+      "28.02161f7444ee crc 9b\n"
+      "[   20.500000] usb 1-1.2: new full-speed USB device number 3 using xhci_hcd\n";
+  const std::vector<orvik::FoundRomCode> found = orvik::FindRomCodes(View(log));
+  QStringList codes;
+  for (const auto& code : found) {
+    codes << QString("%1 at %2")
+                 .arg(Canonical(code.code))
+                 .arg(log.mid(int(code.position), int(code.length)));
+  }
+  QCOMPARE(codes, QStringList({
+                      "28 EE 44 74 1F 16 02 9B at 28.02161f7444ee crc 9b",
+                      "43 56 87 47 00 00 00 E0 at 43.000000478756.e0",
+                      "28 EE 44 74 1F 16 02 9B at 28.02161f7444ee crc 9b",
+                  }));
+  QCOMPARE(orvik::DistinctRomCodes(found).size(), 2u);
+}
+
+// In free text a bare run of digits is any number until its check byte is right; the
+// one-code reader, whose text is meant to hold a code, takes it as it is.
+void TestRomCodeFinder::freeTextTakesBareNumbersOnlyWithRightCheckByte_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("found");
+
+  QTest::newRow("16 digits, right") << "sensor 28ECEDC7050000F6 ok" << true;
+  QTest::newRow("16 digits, wrong") << "sensor 28ECEDC7050000F7 ok" << false;
+  QTest::newRow("14 digits, no check byte") << "sensor 28ECEDC7050000 ok" << false;
+  QTest::newRow("bytes, right") << "ROM = 28 9 8A B4 6 0 0 B0" << true;
+  QTest::newRow("bytes, wrong") << "ROM = 28 9 8A B4 6 0 0 B1" << false;
+  QTest::newRow("zeros have a right check byte, but no family")
+      << "RAX: 0000000000000000 ok" << false;
+  QTest::newRow("decimal list, wrong") << "[1, 2, 3, 4, 5, 6, 7, 8]" << false;
+  QTest::newRow("names need no check byte") << "at /mnt/1wire/28.057F35050000/" << true;
+  QTest::newRow("C arrays need no check byte")
+      << "x = {0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0};" << true;
+}
+
+void TestRomCodeFinder::freeTextTakesBareNumbersOnlyWithRightCheckByte() {
+  QFETCH(QString, text);
+  QFETCH(bool, found);
+  QCOMPARE(orvik::FindRomCodes(View(text)).size(), found ? 1u : 0u);
+  QVERIFY(std::holds_alternative<orvik::FoundRomCode>(orvik::ReadOneRomCode(View(text))));
+}
+
+void TestRomCodeFinder::distinctCodesKeepTheFirstOccurrence() {
+  const QString text = "10.67C6697351FF.8D 28.E33966040000 10.67C6697351FF.8D 28.E33966040000.1E";
+  const auto distinct = orvik::DistinctRomCodes(orvik::FindRomCodes(View(text)));
+  QCOMPARE(distinct.size(), 3u);  // with and without its check byte are two texts
+  QCOMPARE(distinct[0].position, 0u);
+  QCOMPARE(distinct[1].position, 19u);
+  QCOMPARE(distinct[2].position, 54u);
+}
+
+void TestRomCodeFinder::namesFamilies_data() {
+  QTest::addColumn<int>("family");
+  QTest::addColumn<QString>("name");  // empty: not in the table
+
+  QTest::newRow("iButton serial number") << 0x01 << "DS1990A/DS2401";
+  QTest::newRow("DS18S20") << 0x10 << "DS18S20";
+  QTest::newRow("DS18B20") << 0x28 << "DS18B20";
+  QTest::newRow("DS2413") << 0x3A << "DS2413";
+  QTest::newRow("DS28EC20") << 0x43 << "DS28EC20";
+  QTest::newRow("first code, not a family") << 0x00 << QString();
+  QTest::newRow("unknown, between two known") << 0x03 << QString();
+  QTest::newRow("past the last family") << 0xFF << QString();
+}
+
+void TestRomCodeFinder::namesFamilies() {
+  QFETCH(int, family);
+  QFETCH(QString, name);
+  const auto found = orvik::FamilyName(static_cast<std::uint8_t>(family));
+  QCOMPARE(found ? QString::fromUtf8(found->data(), qsizetype(found->size())) : QString(), name);
+}
+
+QTEST_GUILESS_MAIN(TestRomCodeFinder)
+#include "tst_rom_code_finder.moc"
