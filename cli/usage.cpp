@@ -4,6 +4,7 @@ namespace romcrc {
 
 const std::string_view kUsage = R"(Usage: romcrc [--] [CODE...]
        romcrc --data HEX...
+       romcrc --bus[=DIR] | --owserver[=HOST[:PORT]]...
        romcrc --help | --version
 
 Prints each 1-Wire ROM code CODE in wire order with its check byte, the CRC-8/MAXIM
@@ -30,14 +31,26 @@ with blanks needs quotes, or its seven or eight bytes as arguments of their own
 Options:
   --data HEX...   prints the CRC-8/MAXIM of any bytes, such as a sensor's
                   scratchpad without its last byte
+  --bus[=DIR]     lists the devices the Linux w1 subsystem has found on its
+                  buses, from DIR (/sys/bus/w1/devices): the check byte is
+                  the one of the device's id file; with the name alone there
+                  is none
+  --owserver[=HOST[:PORT]]
+                  lists the devices of an OWFS owserver (localhost:4304; a
+                  PORT alone is on this machine, [::1]:4304 is IPv6), with
+                  the check byte of each one's address
+                  Both may be repeated and mixed. One line a device: the
+                  code with its check byte, the verdict, the family and where
+                  it was seen; nothing when no device is present. Each step
+                  with a server waits at most 3 s, the whole at most 10 s.
   --help          prints this help
   --version       prints the version
   --              ends the options: every argument after it is a CODE
 
 Exit status: 0 when every code was read and every given check byte was right,
-1 when a check byte was wrong, 2 when some input could not be read or the
-answers could not be written. Errors go to standard error, with the argument or
-line they were found in.
+1 when a check byte was wrong, 2 when some input, bus or owserver could not be
+read or the answers could not be written. Errors go to standard error, with the
+argument or line they were found in, or the bus, server or device.
 
 Examples:
   $ romcrc 281d3c6b050000
