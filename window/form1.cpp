@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <orvik/core/key_filter.h>
 #include <orvik/core/rom_code_text.h>
 #include <orvik/core/rom_crc.h>
 #include <orvik/window/font_fit.h>
+#include <orvik/window/palette_contrast.h>
 
 #include "box_text.h"
 #include "input_box.h"
@@ -21,7 +23,8 @@ using namespace layout;
 
 static_assert(kInputBoxes == kRomCodeDataBytes, "a box for each byte the check byte covers");
 
-const QString kBackgroundResource = QStringLiteral(":/orvik/background.svg");
+const QString kDayBackgroundResource = QStringLiteral(":/orvik/background.svg");
+const QString kNightBackgroundResource = QStringLiteral(":/orvik/background_night.svg");
 const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
 
 // The widest texts a box must show whole. W is wider than any hexadecimal digit, so
@@ -38,7 +41,7 @@ QString BoxName(int index) {
 QString BoxAccessibleName(int index) {
   if (index == 0) return QStringLiteral("Family code");
   if (index == kResultBoxIndex) return QStringLiteral("CRC");
-  return QStringLiteral("ID byte %1").arg(index);
+  return Form1::tr("ID byte %1").arg(index);
 }
 
 void SetUpRowBox(QLineEdit& box, int index) {
@@ -65,7 +68,10 @@ QFont FormFont(qreal point_size) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), background_(kBackgroundResource, kClientSize) {
+Form1::Form1(QWidget* parent)
+    : QWidget(parent),
+      day_background_(kDayBackgroundResource, kClientSize),
+      night_background_(kNightBackgroundResource, kClientSize) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(kIconResource));
@@ -204,20 +210,24 @@ void Form1::SetResultState(ResultState state) {
 }
 
 // Taken from the palette every time, so the result box follows the system colours:
-// stale shows as the button face, fresh as the background of text boxes.
+// fresh shows as the background of text boxes, stale as the button face where that
+// differs from it enough to be seen.
 void Form1::ApplyResultColour() {
-  const QPalette::ColorRole role =
-      result_state_ == ResultState::kFresh ? QPalette::Base : QPalette::Button;
   QPalette palette = text8_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, this->palette().color(group, role));
+    palette.setColor(group, QPalette::Base,
+                     result_state_ == ResultState::kFresh
+                         ? this->palette().color(group, QPalette::Base)
+                         : StaleResultColour(this->palette(), group));
   }
   text8_->setPalette(palette);
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.drawPixmap(0, 0, background_.At(devicePixelRatioF()));
+  BackgroundPicture& background =
+      HasLightWindowText(palette()) ? night_background_ : day_background_;
+  painter.drawPixmap(0, 0, background.At(devicePixelRatioF()));
   painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
   painter.drawLines(kBracketLines.data(), int(kBracketLines.size()));
 }
@@ -227,6 +237,13 @@ void Form1::changeEvent(QEvent* event) {
   // applied to it in its present state.
   if (event->type() == QEvent::PaletteChange) ApplyResultColour();
   QWidget::changeEvent(event);
+}
+
+// The window manager is told the size is fixed, but some let another program resize the
+// window all the same: ask for the form's size back rather than show an empty margin.
+void Form1::resizeEvent(QResizeEvent* event) {
+  if (isWindow() && event->size() != kClientSize) resize(kClientSize);
+  QWidget::resizeEvent(event);
 }
 
 }  // namespace orvik

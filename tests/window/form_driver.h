@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <orvik/window/form1.h>
+#include <orvik/window/palette_contrast.h>
 
 struct KeyStroke {
   Qt::Key key = Qt::Key_unknown;
@@ -130,7 +131,9 @@ class FormDriver {
     return image.pixelColor(
         QPoint(qRound(kBackgroundProbe * ratio), qRound(box->height() / 2 * ratio)));
   }
-  QColor StaleColour() const { return form_->palette().color(QPalette::Button); }
+  QColor StaleColour() const {
+    return orvik::StaleResultColour(form_->palette(), QPalette::Active);
+  }
   QColor FreshColour() const { return form_->palette().color(QPalette::Base); }
 
  private:

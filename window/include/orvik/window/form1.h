@@ -18,7 +18,8 @@ namespace orvik {
 class InputBox;
 
 // The calculator window: seven input boxes for the family code and the six ID bytes,
-// the result box, the calculate button and the captions, over a picture of hills.
+// the result box, the calculate button and the captions, over a picture of hills by day,
+// or by night where the palette writes light text.
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -28,6 +29,7 @@ class Form1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Stale: an input box changed since the last calculation. Fresh: set by the calculation.
@@ -60,7 +62,9 @@ class Form1 : public QWidget {
 
   std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
   ResultState result_state_ = ResultState::kStale;
-  BackgroundPicture background_;
+  // By day behind dark captions, by night behind light ones; each rendered when first shown.
+  BackgroundPicture day_background_;
+  BackgroundPicture night_background_;
 };
 
 }  // namespace orvik
