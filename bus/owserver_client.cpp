@@ -36,6 +36,9 @@ class Session {
  public:
   Session(const ServerAddress& address, const NetworkLimits& limits)
       : address_(address), timing_(limits) {}
+  // The connection keeps a pointer to the timing.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   Answer Ask(MessageType type, std::string_view path, std::int32_t size) {
     if (!connection_) connection_ = Connection::Open(address_, timing_);
@@ -120,8 +123,7 @@ std::variant<Device, SourceError> ReadDevice(Session& session, const ServerAddre
         Describe(origin),
         "address " + std::string(text) + " is another code than the name's " + HexBytesText(named)};
   }
-  Device device{named, bytes->back(), origin};
-  return device;
+  return Device{named, bytes->back(), origin};
 }
 
 }  // namespace
@@ -144,7 +146,7 @@ Listing ReadOwserver(const ServerAddress& address, const NetworkLimits& limits) 
       }
     }
   } catch (const NetworkError& error) {
-    listing.errors.push_back({server, error.what()});
+    listing.errors.push_back({server, error.what(), error.refused()});
   }
   return listing;
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,39 +60,42 @@ AddressList Resolve(const ServerAddress& address) {
   return AddressList(list);
 }
 
-// Connects FD without blocking longer than a step; the error, if any.
-std::optional<std::string> Connect(int fd, const addrinfo& to, const Timing& timing) {
-  if (::connect(fd, to.ai_addr, to.ai_addrlen) == 0) return std::nullopt;
-  if (errno != EINPROGRESS) return ErrnoText(errno);
+// Connect's answer when a step passed without a connection.
+constexpr int kNoConnectionInTime = -1;
+
+// Connects FD without blocking longer than a step: 0, an errno value, or kNoConnectionInTime.
+int Connect(int fd, const addrinfo& to, const Timing& timing) {
+  if (::connect(fd, to.ai_addr, to.ai_addrlen) == 0) return 0;
+  if (errno != EINPROGRESS) return errno;
   const Waited waited = WaitFor(fd, POLLOUT, timing);
   if (waited == Waited::kTotalOver) ThrowTimeOver(waited, timing, {});
-  if (waited == Waited::kStepOver)
-    return "no connection within " + DurationText(timing.limits.step);
+  if (waited == Waited::kStepOver) return kNoConnectionInTime;
   int error = 0;
   socklen_t length = sizeof error;
-  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return ErrnoText(errno);
-  if (error != 0) return ErrnoText(error);
-  return std::nullopt;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+  return error;
 }
 
 }  // namespace
 
 Connection Connection::Open(const ServerAddress& address, const Timing& timing) {
   const AddressList list = Resolve(address);
-  std::string last_error = "no address for " + address.host;
+  int last_error = EADDRNOTAVAIL;
   for (const addrinfo* to = list.get(); to; to = to->ai_next) {
     const int fd =
         ::socket(to->ai_family, to->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, to->ai_protocol);
     if (fd < 0) {
-      last_error = ErrnoText(errno);
+      last_error = errno;
       continue;
     }
     Connection connection(fd, timing);
-    const auto error = Connect(fd, *to, timing);
-    if (!error) return connection;
-    last_error = *error;
+    last_error = Connect(fd, *to, timing);
+    if (last_error == 0) return connection;
   }
-  throw NetworkError(last_error);
+  if (last_error == kNoConnectionInTime) {
+    throw NetworkError("no connection within " + DurationText(timing.limits.step));
+  }
+  throw NetworkError(ErrnoText(last_error), last_error == ECONNREFUSED);
 }
 
 Connection::Connection(Connection&& other) noexcept

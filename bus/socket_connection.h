@@ -16,7 +16,14 @@ using Clock = std::chrono::steady_clock;
 // "connection refused", "no answer within 3 s".
 class NetworkError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit NetworkError(const std::string& message, bool refused = false)
+      : std::runtime_error(message), refused_(refused) {}
+
+  // Nothing listens at the address.
+  bool refused() const { return refused_; }
+
+ private:
+  bool refused_;
 };
 
 // The limits of one server's listing, and the moment its whole time is over.

@@ -103,8 +103,9 @@ Listing ReadSysfsBus(const fs::path& dir) {
     names.push_back(it->path().filename().string());
   }
   if (error) {
-    listing.errors.push_back(
-        {dir.string(), "cannot list the devices: " + LowerFirst(error.message())});
+    listing.errors.push_back({dir.string(),
+                              "cannot list the devices: " + LowerFirst(error.message()),
+                              error == std::errc::no_such_file_or_directory});
     return listing;
   }
   std::sort(names.begin(), names.end());

@@ -46,7 +46,8 @@ QStringList ClientDevices(const bus::Listing& listing) {
 QStringList Errors(const bus::Listing& listing) {
   QStringList errors;
   for (const auto& error : listing.errors) {
-    errors << QString::fromStdString(error.where + ": " + error.message);
+    errors << QString::fromStdString(error.where + ": " + error.message +
+                                     (error.absent ? " (absent)" : ""));
   }
   return errors;
 }
@@ -123,7 +124,8 @@ void TestOwserverClient::listsSourcesInTheirOrder() {
   QCOMPARE(ClientDevices(listings[1]), QStringList{"28-0000056b3c1d 281D3C6B0500009B"});
   QCOMPARE(Errors(listings[1]), QStringList{});
   QCOMPARE(Errors(listings[2]),
-           QStringList{QString("owserver 127.0.0.1:%1: connection refused").arg(refusing.port())});
+           QStringList{
+               QString("owserver 127.0.0.1:%1: connection refused (absent)").arg(refusing.port())});
   QCOMPARE(listings[3].errors.size(), 1u);
 
   const bus::Listing all = bus::Merge(listings);

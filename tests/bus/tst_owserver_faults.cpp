@@ -90,6 +90,7 @@ class TestOwserverFaults : public QObject {
  private slots:
   void endsInAnswerOrError_data();
   void endsInAnswerOrError();
+  void triesEachAddressOfTheHost();
 };
 
 void TestOwserverFaults::endsInAnswerOrError_data() {
@@ -140,8 +141,9 @@ void TestOwserverFaults::endsInAnswerOrError_data() {
       << Owserver(PaddedListing(kLargestAnswer), kBothReads) << kStep << kTotal
       << QStringList{kDevice18b20} << QStringList{};
 
-  QTest::newRow("refuses the connection") << Handler() << kStep << kTotal << QStringList{}
-                                          << QStringList{"owserver SERVER: connection refused"};
+  QTest::newRow("refuses the connection")
+      << Handler() << kStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: connection refused (absent)"};
   QTest::newRow("accepts and never answers")
       << Handler([](FaultyPeer& peer) { peer.Hold(); }) << kShortStep << kTotal << QStringList{}
       << QStringList{"owserver SERVER: no answer within 200 ms"};
@@ -225,11 +227,22 @@ void TestOwserverFaults::endsInAnswerOrError() {
   QStringList read_devices, read_errors;
   for (const auto& device : listing.devices) read_devices << Show(device);
   for (const auto& error : listing.errors) {
-    read_errors << QString::fromStdString(error.where + ": " + error.message)
+    read_errors << QString::fromStdString(error.where + ": " + error.message +
+                                          (error.absent ? " (absent)" : ""))
                        .replace(QString("127.0.0.1:%1").arg(port), "SERVER");
   }
   QCOMPARE(read_devices, devices);
   QCOMPARE(read_errors, errors);
+}
+
+// localhost may stand for ::1 as well as 127.0.0.1, where the server listens: an address
+// that refuses leads on to the next.
+void TestOwserverFaults::triesEachAddressOfTheHost() {
+  const FaultyServer server(Owserver(kListing, kBothReads));
+  const bus::Listing listing = bus::ReadOwserver({"localhost", server.port()});
+  QVERIFY(listing.errors.empty());
+  QCOMPARE(listing.devices.size(), 2u);
+  QCOMPARE(listing.devices[0].origin.source, "localhost:" + std::to_string(server.port()));
 }
 
 QTEST_GUILESS_MAIN(TestOwserverFaults)

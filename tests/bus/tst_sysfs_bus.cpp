@@ -134,7 +134,7 @@ void TestSysfsBus::readsTree_data() {
       << Root::kDirectory << QList<Entry>{} << QStringList{} << QStringList{};
   QTest::newRow("a missing directory is an error, not an empty bus")
       << Root::kMissing << QList<Entry>{} << QStringList{}
-      << QStringList{"ROOT: cannot list the devices: no such file or directory"};
+      << QStringList{"ROOT: cannot list the devices: no such file or directory (absent)"};
   QTest::newRow("a file where the directory should be")
       << Root::kFile << QList<Entry>{} << QStringList{}
       << QStringList{"ROOT: cannot list the devices: not a directory"};
@@ -161,8 +161,9 @@ void TestSysfsBus::readsTree() {
   QStringList read_devices, read_errors;
   for (const auto& device : listing.devices) read_devices << Show(device, shown_root);
   for (const auto& error : listing.errors) {
-    read_errors
-        << QString::fromStdString(error.where + ": " + error.message).replace(shown_root, "ROOT");
+    read_errors << QString::fromStdString(error.where + ": " + error.message +
+                                          (error.absent ? " (absent)" : ""))
+                       .replace(shown_root, "ROOT");
   }
   QCOMPARE(read_devices, devices);
   QCOMPARE(read_errors, errors);

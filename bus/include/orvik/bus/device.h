@@ -45,6 +45,9 @@ CheckByteVerdict Verdict(const Device& device);
 struct SourceError {
   std::string where;
   std::string message;  // English, lower case
+  // The source is not there at all: no such directory, or nothing listens at the address
+  // (the connection was refused). Where a source is only tried, this is no fault to show.
+  bool absent = false;
 };
 
 // What one source, or several, gave: every device that could be read, and an error for
