@@ -212,7 +212,10 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
     while (IsBlank(at[back])) --back;
     if (at[back].kind == TokenKind::kOpen) return std::nullopt;
   }
-  const std::ptrdiff_t first = k;
+  // After a byte and a separator, this is the middle of a longer run or of one with another
+  // separator (28:1D 3C ...), not the start of a code; seen first, it keeps a long run of
+  // bytes from being read again from each of them.
+  if (!open && (IsMark(at[-1]) || IsBlank(at[-1])) && IsByteLike(at[-2])) return std::nullopt;
 
   std::array<RunItem, kMaxRunItems> items{};
   std::ptrdiff_t count = 0;
@@ -274,11 +277,7 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
     // C writes every byte of an array with 0x; braces around bare numbers could hold decimals.
     if (open == u'{' && !lead.word->prefixed) return std::nullopt;
   } else {
-    // Glued to more bytes with another separator (28:1D 3C ..., ... 00:9B), it is not a run.
-    const Token& before = at[first - 1];
-    const Token& before_that = at[first - 2];
-    if (IsMark(before) && IsByteLike(before_that)) return std::nullopt;
-    if (IsBlank(before) && IsByteLike(before_that)) return std::nullopt;
+    // Glued to more bytes with another separator (... 00:9B), it is not a run.
     const Token& after = at[item_end];
     const Token& after_that = at[item_end + 1];
     if (IsMark(after) && IsByteLike(after_that)) return std::nullopt;

@@ -198,11 +198,11 @@ bool TextTokens::ReadBytesRepr(Token& token) {
   return true;
 }
 
-Token TextTokens::Next() {
-  Token token;
+void TextTokens::Next(Token& token) {
+  token = Token{};
   token.begin = at_;
   token.position = position_;
-  if (at_ >= text_.size()) return token;
+  if (at_ >= text_.size()) return;
 
   const char16_t first = text_[at_];
   const CharClass first_class = Classify(first);
@@ -212,7 +212,7 @@ Token TextTokens::Next() {
   if (first_class == CharClass::kWord) {
     if ((first == u'b' || first == u'B') && at_ + 1 < text_.size() &&
         (text_[at_ + 1] == u'\'' || text_[at_ + 1] == u'"') && ReadBytesRepr(token)) {
-      return token;
+      return;
     }
     bool hex = true;
     const bool prefixed = first == u'0' && at_ + 2 < text_.size() &&
@@ -252,7 +252,6 @@ Token TextTokens::Next() {
   }
   token.end = at_;
   token.length = position_ - token.position;
-  return token;
 }
 
 }  // namespace orvik

@@ -53,7 +53,8 @@ struct Token {
 class TextTokens {
  public:
   explicit TextTokens(std::u16string_view text) : text_(text) {}
-  Token Next();
+  // The next token, written over `token`.
+  void Next(Token& token);
 
  private:
   void Advance();  // one character

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 #include "text_tokens.h"
 
@@ -29,8 +30,8 @@ class TokenWindow {
     const std::size_t wanted = index + static_cast<std::size_t>(offset);
     while (read_ <= wanted) {
       if (ended_) return end_;
-      Token& slot = ring_[read_ % kCapacity];
-      slot = tokens_.Next();
+      Token& slot = ring_[read_ % kCapacity].token;
+      tokens_.Next(slot);
       if (slot.kind == TokenKind::kEnd) {
         ended_ = true;
         end_ = slot;
@@ -38,15 +39,23 @@ class TokenWindow {
       }
       ++read_;
     }
-    return ring_[wanted % kCapacity];
+    return ring_[wanted % kCapacity].token;
   }
 
  private:
   static constexpr std::size_t kCapacity = 256;
   static_assert(kCapacity > kBehind + kAhead + 1);
 
+  // Room for tokens, left uninitialised: each slot is written before it is read, and
+  // clearing them all would cost more than a short text's whole search.
+  union Slot {
+    Slot() {}
+    Token token;
+  };
+  static_assert(std::is_trivially_destructible_v<Token>);
+
   TextTokens tokens_;
-  std::array<Token, kCapacity> ring_{};
+  std::array<Slot, kCapacity> ring_;
   std::size_t read_ = 0;
   bool ended_ = false;
   Token end_;
