@@ -14,7 +14,9 @@
 #include <orvik/window/palette_contrast.h>
 
 #include "box_text.h"
+#include "context_menus.h"
 #include "input_box.h"
+#include "rom_code_intake.h"
 
 namespace orvik {
 namespace {
@@ -88,6 +90,7 @@ Form1::Form1(QWidget* parent)
   CreateCaptions();
   // The boxes' handlers write the result box: connected once it exists.
   ConnectInputBoxes();
+  CreateWholeCodeIntake();
   FitFonts();
   ApplyResultColour();
   text_.front()->setFocus();
@@ -171,7 +174,9 @@ void Form1::Calculate() {
   }
   // After the box writes, each of which marked the result stale.
   SetResultState(ResultState::kFresh);
-  text8_->setText(qt::FormatByteText(ComputeRomCrc(rom_bytes_)));
+  const std::uint8_t check_byte = ComputeRomCrc(rom_bytes_);
+  text8_->setText(qt::FormatByteText(check_byte));
+  intake_->Calculated(rom_bytes_, check_byte);
 }
 
 void Form1::Change(int box) {
@@ -191,17 +196,21 @@ char32_t Form1::KeyPress(int /*box*/, char32_t typed) {
   return FilterTypedChar(typed);
 }
 
-// The same for every box. Each box is written as a change, so the result goes stale; the
-// focus ends in Text7 as after typing the fourteen digits, also where a box already held
-// its byte and so did not move it on. A wrong check byte in the text changes nothing
-// here: the button computes the right one.
-bool Form1::Paste(int /*box*/, const QString& text) {
-  const RomCodeTextResult read = ReadRomCodeText(U16View(text));
-  const RomCode* code = std::get_if<RomCode>(&read);
-  if (!code) return false;
-  for (int k = 0; k < kInputBoxes; ++k) text_[k]->setText(qt::FormatByteText(code->bytes[k]));
-  text_.back()->setFocus(Qt::TabFocusReason);
-  return true;
+bool Form1::Paste(int box, const QString& text) {
+  return intake_->Paste(box, text);
+}
+
+void Form1::CreateWholeCodeIntake() {
+  intake_ = new RomCodeIntake(text_, *text8_, this);
+  std::vector<QLineEdit*> boxes(text_.begin(), text_.end());
+  boxes.push_back(text8_);
+  menus_ = new ContextMenus(*this, boxes, *intake_, [this]() -> std::optional<RomCodeBytes> {
+    if (result_state_ != ResultState::kFresh) return std::nullopt;
+    RomCodeBytes code{};
+    std::copy(rom_bytes_.begin(), rom_bytes_.end(), code.begin());
+    code.back() = ComputeRomCrc(rom_bytes_);
+    return code;
+  });
 }
 
 void Form1::SetResultState(ResultState state) {

@@ -15,7 +15,9 @@ QT_END_NAMESPACE
 
 namespace orvik {
 
+class ContextMenus;
 class InputBox;
+class RomCodeIntake;
 
 // The calculator window: seven input boxes for the family code and the six ID bytes,
 // the result box, the calculate button and the captions, over a picture of hills by day,
@@ -41,8 +43,8 @@ class Form1 : public QWidget {
   void Change(int box);
   void Click(int box);
   char32_t KeyPress(int box, char32_t typed);
-  // Text pasted or dropped into box `box`; true when it was a whole ROM code, which
-  // then fills all seven boxes.
+  // Text pasted or dropped into box `box`; true when it was taken whole (RomCodeIntake),
+  // false when it goes through the key filter into the box.
   bool Paste(int box, const QString& text);
 
   void CreateInputBoxes();
@@ -53,6 +55,7 @@ class Form1 : public QWidget {
   void FitFonts();
   void SetResultState(ResultState state);
   void ApplyResultColour();
+  void CreateWholeCodeIntake();
 
   // Controls carry their names in the form: text_[0] is Text1, label_[0] is Label1.
   std::array<InputBox*, layout::kInputBoxes> text_{};
@@ -62,6 +65,9 @@ class Form1 : public QWidget {
 
   std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
   ResultState result_state_ = ResultState::kStale;
+  // Whole codes pasted, dropped or read from the bus; the context menus' entries.
+  RomCodeIntake* intake_ = nullptr;
+  ContextMenus* menus_ = nullptr;
   // By day behind dark captions, by night behind light ones; each rendered when first shown.
   BackgroundPicture day_background_;
   BackgroundPicture night_background_;

@@ -1,0 +1,695 @@
+// Whole ROM codes in and out of Form1 through its menus, driven as a user drives them: the
+// context menus' Copy ROM code and Read from the 1-Wire bus, the menu of several pasted
+// codes, and what the family box and the result box then say.
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <orvik/core/rom_crc.h>
+
+#include "faulty_server.h"
+#include "form_driver.h"
+#include "owserver_process.h"
+
+namespace {
+
+const QString kWorkedCode = QStringLiteral("28 1D 3C 6B 05 00 00 9B");
+const QStringList kWorkedBoxes = {"28", "1D", "3C", "6B", "05", "00", "00"};
+const QStringList kOtherBoxes = {"10", "7E", "C1", "C8", "02", "08", "00"};
+const QStringList kEmptyBoxes(orvik::layout::kInputBoxes);
+
+// Two devices as the kernel logs them when it finds them.
+const QString kTwoAttachLines = QStringLiteral(
+    "[    3.101] w1_master_driver w1_bus_master1: Attaching one wire slave 28.0000056b3c1d "
+    "crc 9b\n"
+    "[    3.102] w1_master_driver w1_bus_master1: Attaching one wire slave 10.000802c8c17e "
+    "crc 83\n");
+
+// The ways text is pasted or dropped.
+enum class Path { CtrlV, ContextMenu, MiddleClick, Drop };
+const std::pair<Path, const char*> kPastePaths[] = {
+    {Path::CtrlV, "Ctrl+V"},
+    {Path::ContextMenu, "context menu Paste"},
+    {Path::MiddleClick, "middle click"},
+    {Path::Drop, "drop"},
+};
+
+// What the user does with a menu once it is open.
+enum class Choice { First, Second, Escape };
+
+QString Accessible(QWidget* widget, QAccessible::Text text) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(text) : QString();
+}
+
+// The menu that a right click opened, which is up and takes the keys.
+QMenu* OpenMenu() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* FindAction(const QMenu* menu, const QString& text) {
+  if (!menu) return nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+// The entries that can be chosen, as the menu shows them.
+QStringList EntryTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << (action->isEnabled() ? "" : "(note) ") + action->text();
+  }
+  return texts;
+}
+
+void CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// --- The buses, named to the window by its environment ---
+
+constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
+constexpr char kOwserver[] = "ORVIK_OWSERVER";
+const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
+// How long a silent server is waited for: the bus's step timeout, and some.
+constexpr int kSilentServerMs = 3000;
+constexpr int kListingTimeoutMs = 3 * kSilentServerMs;
+
+// A Linux w1 devices directory as the kernel lays it out: a directory for each device
+// with its id file (the eight bytes in wire order), and the bus master.
+struct SysfsDevice {
+  const char* name;
+  QByteArray id;  // empty: no id file
+};
+const SysfsDevice kSysfsDevices[] = {
+    {"28-0000056b3c1d", QByteArray::fromHex("281D3C6B0500009B")},
+    {"10-000802c8c17e", QByteArray::fromHex("107EC1C802080084")},  // a bad read: 83 is right
+    {"01-0000000a1b2c", {}},
+};
+const QStringList kSysfsEntries = {
+    "01 2C 1B 0A 00 00 00\tDS1990A/DS2401",
+    "10 7E C1 C8 02 08 00 84\tDS18S20, wrong check byte",
+    "28 1D 3C 6B 05 00 00 9B\tDS18B20",
+};
+
+bool LayOutSysfs(const QString& root) {
+  QDir dir(root);
+  if (!dir.mkdir("w1_bus_master1")) return false;
+  for (const SysfsDevice& device : kSysfsDevices) {
+    if (!dir.mkdir(device.name)) return false;
+    if (device.id.isEmpty()) continue;
+    QFile id(dir.filePath(QString(device.name) + "/id"));
+    if (!id.open(QIODevice::WriteOnly) || id.write(device.id) != device.id.size()) return false;
+  }
+  return true;
+}
+
+// The menu entries for what ow-shell reads from the same server: "28 67 C6 ... 68\tDS18B20".
+QStringList OwShellEntries(const QString& server) {
+  static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
+  static const QRegularExpression pairs("(..)(?!$)");
+  QStringList entries;
+  for (const QString& line : RunOwShell("owdir", server, "/uncached").split('\n')) {
+    if (!device.match(line.trimmed()).hasMatch()) continue;
+    const QString address = RunOwShell("owread", server, line.trimmed() + "/address").trimmed();
+    entries << QString(address).replace(pairs, "\\1 ");
+  }
+  return entries;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(Choice)
+
+class TestForm1Menus : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void copyRomCode_data();
+  void copyRomCode();
+  void contextMenuOfABoxKeepsItsStandardEntries();
+
+  void pasteReadWhole_data();
+  void pasteReadWhole();
+  void wordsChangeNothing_data();
+  void wordsChangeNothing();
+  void severalCodesOfferAChoice_data();
+  void severalCodesOfferAChoice();
+  void choiceOfManyCodesIsBounded();
+  void codeThatReadsTwoWaysOffersBoth();
+
+  void pastedCheckByteIsNamedAfterCalculation_data();
+  void pastedCheckByteIsNamedAfterCalculation();
+  void familyBoxNamesTheFamily_data();
+  void familyBoxNamesTheFamily();
+
+  void menusAddNoControlsToTheWindow();
+
+  void busListsItsDevices_data();
+  void busListsItsDevices();
+  void busDeviceFillsTheBoxes();
+  void busSaysWhatItCouldNotRead_data();
+  void busSaysWhatItCouldNotRead();
+  void windowAnswersWhileAServerIsSilent();
+
+ private:
+  QMenu* RightClick(QWidget* widget, QPoint at);
+  QMenu* OpenBusMenu(QWidget* widget, QPoint at);
+  void Paste(Path path, int box, const QString& text);
+  FormDriver driver_;
+};
+
+void TestForm1Menus::init() {
+  QVERIFY(driver_.Start());
+}
+
+void TestForm1Menus::cleanup() {
+  CloseMenus();
+  driver_.Stop();
+  QGuiApplication::clipboard()->clear();
+  qunsetenv(kW1Devices);
+  qunsetenv(kOwserver);
+}
+
+// The press of the right button, then the context menu event that the window system makes
+// of it (QTest sends mouse events to the widget, past the window that would make it).
+QMenu* TestForm1Menus::RightClick(QWidget* widget, QPoint at) {
+  QTest::mousePress(widget, Qt::RightButton, {}, at);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &event);
+  QMenu* menu = OpenMenu();
+  if (menu) QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+  return menu;
+}
+
+// Up from nothing goes to the last entry, Read from the 1-Wire bus; Right opens it.
+QMenu* TestForm1Menus::OpenBusMenu(QWidget* widget, QPoint at) {
+  QMenu* menu = RightClick(widget, at);
+  if (!menu) return nullptr;
+  QTest::keyClick(menu, Qt::Key_Up);
+  if (!menu->activeAction() || menu->activeAction()->objectName() != "ReadFromBus") return nullptr;
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* bus = OpenMenu();
+  return bus != menu ? bus : nullptr;
+}
+
+void TestForm1Menus::Paste(Path path, int box, const QString& text) {
+  QLineEdit* target = driver_.Box(box);
+  target->setFocus();
+  switch (path) {
+    case Path::CtrlV:
+      driver_.PasteByKeys(text);
+      break;
+    case Path::ContextMenu: {
+      QGuiApplication::clipboard()->setText(text);
+      QMenu* menu = RightClick(target, target->rect().center());
+      QVERIFY(menu);
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+      }
+      QVERIFY(paste);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+      break;
+    }
+    case Path::MiddleClick:
+      QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+      driver_.ClickBox(box, Qt::MiddleButton);
+      break;
+    case Path::Drop: {
+      QMimeData data;
+      data.setText(text);
+      const QPoint where = target->rect().center();
+      QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(target, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(target, &drop);
+      break;
+    }
+  }
+}
+
+// --- Copy ROM code ---
+
+void TestForm1Menus::copyRomCode_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<QPoint>("at");  // in the target; a null point is its centre
+  QTest::addColumn<bool>("editedAfter");
+  const std::pair<const char*, std::pair<QString, QPoint>> targets[] = {
+      {"family code box", {"Text1", {}}},
+      {"ID byte box", {"Text5", {}}},
+      {"result box", {"Text8", {}}},
+      {"the picture", {"Form1", {320, 150}}},
+      {"a caption, which leaves it to the window", {"Label3", {}}},
+      {"the button, which leaves it to the window", {"Command1", {}}},
+  };
+  for (const auto& [name, target] : targets) {
+    QTest::addRow("%s, fresh result", name) << target.first << target.second << false;
+    QTest::addRow("%s, stale result", name) << target.first << target.second << true;
+  }
+}
+
+void TestForm1Menus::copyRomCode() {
+  QFETCH(QString, target);
+  QFETCH(QPoint, at);
+  QFETCH(bool, editedAfter);
+  driver_.Type("281d3c6b050000");
+  driver_.ClickButton();
+  if (editedAfter) driver_.ClickBox(3);
+  QGuiApplication::clipboard()->setText("before");
+  QWidget* widget =
+      target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
+  QVERIFY(widget);
+
+  QMenu* menu = RightClick(widget, at.isNull() ? widget->rect().center() : at);
+  QVERIFY(menu);
+  QAction* copy = FindAction(menu, "Copy ROM code");
+  QVERIFY(copy);
+  QCOMPARE(copy->isEnabled(), !editedAfter);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+  QCOMPARE(QGuiApplication::clipboard()->text(), editedAfter ? "before" : kWorkedCode);
+  QCOMPARE(OpenMenu() == nullptr, !editedAfter);  // a disabled entry keeps the menu open
+}
+
+void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
+  QMenu* menu = RightClick(driver_.Box(2), driver_.Box(2)->rect().center());
+  QVERIFY(menu);
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+  }
+  QVERIFY2(texts.contains("Paste") && texts.contains("Select All"), qPrintable(texts.join(", ")));
+  QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
+  QVERIFY(menu->actions().at(texts.size() - 3)->isSeparator());
+}
+
+// --- Pastes read whole ---
+
+// A paste with one code fills the seven boxes whatever words are around it.
+void TestForm1Menus::pasteReadWhole_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("boxes");
+  QTest::newRow("a whole code") << kWorkedCode << kWorkedBoxes;
+  QTest::newRow("a kernel attach line")
+      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.0000056b3c1d crc 9b"
+      << kWorkedBoxes;
+  QTest::newRow("a sysfs path") << "/sys/bus/w1/devices/28-0000056b3c1d/w1_slave" << kWorkedBoxes;
+  QTest::newRow("an OWFS name, ID in wire order") << "28.1D3C6B050000" << kWorkedBoxes;
+  QTest::newRow("a DigiTemp line") << "ROM #0 : 281D3C6B0500009B" << kWorkedBoxes;
+  QTest::newRow("the same device attached twice is one code")
+      << "Attaching one wire slave 28.0000056b3c1d crc 9b\n"
+         "Attaching one wire slave 28.0000056b3c1d crc 9b\n"
+      << kWorkedBoxes;
+  QTest::newRow("a short paste goes into the one box")
+      << "zz12" << QStringList{"12", "", "", "", "", "", ""};
+}
+
+void TestForm1Menus::pasteReadWhole() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, boxes);
+  Paste(Path::CtrlV, 1, text);
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.InputTexts(), boxes);
+}
+
+// Words or a log line without a code leave every box, the focus and the result as they were;
+// before, their hex letters went into the box.
+void TestForm1Menus::wordsChangeNothing_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  const QString texts[] = {
+      "Searching the 1-Wire LAN",
+      "w1_master_driver w1_bus_master1: w1_search: max_slave_count 64 reached",
+      "Data: 7B",
+      QStringLiteral(u"Поиск устройств на шине"),
+      QString(1000, QLatin1Char('1')),
+  };
+  for (const auto& [path, pathName] : kPastePaths) {
+    for (const QString& text : texts) {
+      QTest::addRow("%s: %s", pathName, qPrintable(text.left(30))) << path << text;
+    }
+  }
+}
+
+void TestForm1Menus::wordsChangeNothing() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  if (path == Path::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
+    QSKIP("no selection to paste with the middle button here");
+  }
+  driver_.Type("281d3c6b050000");
+  driver_.ClickButton();
+  driver_.Box(4)->setFocus();
+  Paste(path, 4, text);
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.InputTexts(), kWorkedBoxes);
+  QCOMPARE(driver_.Box(8)->text(), "9B");
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+  QCOMPARE(driver_.FocusName(), "Text4");
+}
+
+void TestForm1Menus::severalCodesOfferAChoice_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<Choice>("choice");
+  QTest::addColumn<QStringList>("boxes");
+  for (const auto& [path, pathName] : kPastePaths) {
+    QTest::addRow("%s: the first", pathName) << path << Choice::First << kWorkedBoxes;
+    QTest::addRow("%s: the second", pathName) << path << Choice::Second << kOtherBoxes;
+    QTest::addRow("%s: Escape pastes nothing", pathName) << path << Choice::Escape << kEmptyBoxes;
+  }
+}
+
+void TestForm1Menus::severalCodesOfferAChoice() {
+  QFETCH(Path, path);
+  QFETCH(Choice, choice);
+  QFETCH(QStringList, boxes);
+  if (path == Path::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
+    QSKIP("no selection to paste with the middle button here");
+  }
+  Paste(path, 3, kTwoAttachLines);
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  QCOMPARE(menu->objectName(), "PastedCodes");
+  QCOMPARE(EntryTexts(menu),
+           (QStringList{"(note) Codes in the pasted text:", "28 1D 3C 6B 05 00 00 9B\tDS18B20",
+                        "10 7E C1 C8 02 08 00 83\tDS18S20"}));
+  // At the box it was pasted into.
+  const QRect box(driver_.Box(3)->mapToGlobal(QPoint(0, 0)), driver_.Box(3)->size());
+  QVERIFY(qAbs(menu->geometry().left() - box.left()) <= 1);
+  QVERIFY(menu->geometry().top() >= box.bottom());
+  QCOMPARE(driver_.InputTexts(), kEmptyBoxes);  // nothing yet
+
+  switch (choice) {
+    case Choice::First:
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      break;
+    case Choice::Second:
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      break;
+    case Choice::Escape:
+      QTest::keyClick(menu, Qt::Key_Escape);
+      break;
+  }
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.InputTexts(), boxes);
+  QCOMPARE(driver_.FocusName(), choice == Choice::Escape ? "Text3" : "Text7");
+}
+
+// A whole log of codes is offered as far as a menu can list them, and says so.
+void TestForm1Menus::choiceOfManyCodesIsBounded() {
+  constexpr int kCodes = 100;
+  QString log;
+  for (int serial = 1; serial <= kCodes; ++serial) {
+    const std::array<std::uint8_t, 7> bytes = {0x28, std::uint8_t(serial), 0, 0, 0, 0, 0};
+    log += QStringLiteral("Attaching one wire slave 28.%1 crc %2\n")
+               .arg(serial, 12, 16, QLatin1Char('0'))
+               .arg(orvik::ComputeRomCrc(bytes), 2, 16, QLatin1Char('0'));
+  }
+  Paste(Path::CtrlV, 1, log);
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  const QStringList texts = EntryTexts(menu);
+  QVERIFY(texts.size() > 2 && texts.size() < kCodes);
+  QVERIFY(texts.at(1).startsWith("28 01 00 00 00 00 00 "));
+  QCOMPARE(texts.last(), "(note) More codes in the text are not listed.");
+}
+
+// A dotted name of digits only, its check byte right in neither reading: OWFS's ID in wire
+// order and the kernel's number are both offered, the more likely first.
+void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
+  Paste(Path::CtrlV, 1, "28.000000123456.00");
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  QCOMPARE(
+      EntryTexts(menu),
+      (QStringList{"(note) The pasted text reads as either code:",
+                   "28 00 00 00 12 34 56 00\tDS18B20, wrong check byte, one of two readings",
+                   "28 56 34 12 00 00 00 00\tDS18B20, wrong check byte, one of two readings"}));
+  QTest::keyClick(menu, Qt::Key_Up);
+  QTest::keyClick(menu, Qt::Key_Return);
+  QCOMPARE(driver_.InputTexts(), (QStringList{"28", "56", "34", "12", "00", "00", "00"}));
+}
+
+// --- What the boxes say ---
+
+void TestForm1Menus::pastedCheckByteIsNamedAfterCalculation_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<KeyStrokes>("keysAfter");
+  QTest::addColumn<QString>("note");
+  QTest::newRow("right") << kWorkedCode << KeyStrokes{} << "The pasted check byte 9B is right.";
+  QTest::newRow("wrong") << "28 1D 3C 6B 05 00 00 9C" << KeyStrokes{}
+                         << "The pasted check byte 9C is wrong; the right one is 9B.";
+  QTest::newRow("right, read reversed")
+      << "9B 00 00 05 6B 3C 1D 28" << KeyStrokes{} << "The pasted check byte 9B is right.";
+  QTest::newRow("in a kernel line")
+      << "Attaching one wire slave 28.0000056b3c1d crc 9c" << KeyStrokes{}
+      << "The pasted check byte 9C is wrong; the right one is 9B.";
+  QTest::newRow("no check byte pasted") << "281d3c6b050000" << KeyStrokes{} << "";
+  QTest::newRow("another code typed over it")
+      << "28 1D 3C 6B 05 00 00 9C" << KeyStrokes{keys::kBackspace, keys::Char('1')} << "";
+  QTest::newRow("the same byte typed again")
+      << "28 1D 3C 6B 05 00 00 9C" << KeyStrokes{keys::kBackspace, keys::Char('0')}
+      << "The pasted check byte 9C is wrong; the right one is 9B.";
+}
+
+void TestForm1Menus::pastedCheckByteIsNamedAfterCalculation() {
+  QFETCH(QString, text);
+  QFETCH(KeyStrokes, keysAfter);
+  QFETCH(QString, note);
+  QLineEdit* result = driver_.Box(8);
+  driver_.Type("01");
+  driver_.ClickButton();
+  QCOMPARE(result->toolTip(), QString());
+
+  Paste(Path::CtrlV, 2, text);
+  driver_.Press(keysAfter);
+  // Stale until the button is pressed, as after any edit, and saying nothing of the paste.
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(result->toolTip(), QString());
+
+  driver_.ClickButton();
+  QCOMPARE(result->toolTip(), note);
+  QCOMPARE(Accessible(result, QAccessible::Description), note);
+}
+
+void TestForm1Menus::familyBoxNamesTheFamily_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("dropped");  // a whole code dropped, or digits typed
+  QTest::addColumn<QString>("note");
+  QTest::newRow("typed 28") << "28" << false << "Family 28: DS18B20";
+  QTest::newRow("typed 01") << "01" << false << "Family 01: DS1990A/DS2401";
+  QTest::newRow("typed 3a, lower case") << "3a" << false << "Family 3A: DS2413";
+  QTest::newRow("a family not in the table") << "7F" << false << "";
+  QTest::newRow("one digit is no family yet") << "2" << false << "";
+  QTest::newRow("a whole code dropped") << "10.000802c8c17e.83" << true << "Family 10: DS18S20";
+}
+
+void TestForm1Menus::familyBoxNamesTheFamily() {
+  QFETCH(QString, text);
+  QFETCH(bool, dropped);
+  QFETCH(QString, note);
+  if (dropped) {
+    Paste(Path::Drop, 5, text);
+  } else {
+    driver_.Type(text);
+  }
+  QLineEdit* family = driver_.Box(1);
+  QCOMPARE(family->toolTip(), note);
+  QCOMPARE(Accessible(family, QAccessible::Description), note);
+  driver_.ClickBox(1);  // empties it
+  QCOMPARE(family->toolTip(), QString());
+  QCOMPARE(Accessible(family, QAccessible::Description), QString());
+}
+
+// --- The layout ---
+
+// The menus are windows of their own: the form shows the controls it always had.
+void TestForm1Menus::menusAddNoControlsToTheWindow() {
+  const auto shownControls = [this] {
+    QStringList names;
+    for (const QWidget* child : driver_.Form().findChildren<QWidget*>()) {
+      if (!child->isWindow() && child->isVisibleTo(&driver_.Form())) names << child->objectName();
+    }
+    names.sort();
+    return names;
+  };
+  const QStringList before = shownControls();
+  QCOMPARE(before, (QStringList{"Command1", "Label1", "Label2", "Label3", "Text1", "Text2", "Text3",
+                                "Text4", "Text5", "Text6", "Text7", "Text8"}));
+  QVERIFY(RightClick(&driver_.Form(), {320, 150}));
+  QCOMPARE(shownControls(), before);
+  CloseMenus();
+  QVERIFY(RightClick(driver_.Box(1), driver_.Box(1)->rect().center()));
+  CloseMenus();
+  Paste(Path::CtrlV, 1, kTwoAttachLines);
+  QVERIFY(OpenMenu());
+  QCOMPARE(shownControls(), before);
+}
+
+// --- Read from the 1-Wire bus ---
+
+// Both buses in one menu, as the window's two context menus show it.
+void TestForm1Menus::busListsItsDevices_data() {
+  QTest::addColumn<QString>("target");
+  QTest::newRow("from an ID byte box") << "Text4";
+  QTest::newRow("from the picture") << "Form1";
+}
+
+void TestForm1Menus::busListsItsDevices() {
+  QFETCH(QString, target);
+  QTemporaryDir sysfs;
+  QVERIFY(LayOutSysfs(sysfs.path()));
+  OwserverProcess owserver;
+  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), qPrintable(owserver.error()));
+  qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
+  qputenv(kOwserver, owserver.address().toUtf8());
+
+  QWidget* widget =
+      target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
+  QMenu* bus = OpenBusMenu(widget, target == "Form1" ? QPoint(320, 150) : widget->rect().center());
+  QVERIFY(bus);
+  QCOMPARE(bus->title(), "Read from the 1-Wire bus");
+  QTRY_VERIFY_WITH_TIMEOUT(EntryTexts(bus) != QStringList{kReading}, kListingTimeoutMs);
+
+  const QStringList entries = EntryTexts(bus);
+  QCOMPARE(entries.mid(0, kSysfsEntries.size()), kSysfsEntries);  // in the order of the names
+  QStringList served = entries.mid(kSysfsEntries.size());
+  QStringList expected;
+  for (const QString& code : OwShellEntries(owserver.address())) {
+    const QString family = code.left(2) == "28"   ? "DS18B20"
+                           : code.left(2) == "10" ? "DS18S20"
+                                                  : "DS2413";
+    expected << code + "\t" + family;
+  }
+  served.sort();
+  expected.sort();
+  QCOMPARE(served, expected);
+  QCOMPARE(expected.size(), 3);
+  // Each says where it was seen.
+  QCOMPARE(bus->actions().at(2)->toolTip(), QDir(sysfs.path()).filePath("28-0000056b3c1d"));
+  QVERIFY(bus->actions().last()->toolTip().startsWith("owserver " + owserver.address() + " /"));
+}
+
+// Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
+// gave a wrong check byte.
+void TestForm1Menus::busDeviceFillsTheBoxes() {
+  QTemporaryDir sysfs;
+  QVERIFY(LayOutSysfs(sysfs.path()));
+  qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
+  qputenv(kOwserver, "");
+  driver_.Type("99");
+  QMenu* bus = OpenBusMenu(driver_.Box(2), driver_.Box(2)->rect().center());
+  QVERIFY(bus);
+  QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries, kListingTimeoutMs);
+  QTest::keyClick(bus, Qt::Key_Down);
+  QTest::keyClick(bus, Qt::Key_Down);
+  QTest::keyClick(bus, Qt::Key_Return);
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.InputTexts(), kOtherBoxes);
+  QCOMPARE(driver_.FocusName(), "Text7");
+  QCOMPARE(driver_.Box(1)->toolTip(), "Family 10: DS18S20");
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  driver_.ClickButton();
+  QCOMPARE(driver_.Box(8)->text(), "83");
+  QCOMPARE(driver_.Box(8)->toolTip(),
+           "The check byte read from the bus, 84, is wrong: a bad read. The right one is 83.");
+}
+
+void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
+  QTest::addColumn<QString>("sysfs");     // "TREE": a tree laid out, "EMPTY": an empty one
+  QTest::addColumn<QString>("owserver");  // "REFUSING": a port that refuses
+  QTest::addColumn<QStringList>("entries");
+  QTest::newRow("no devices") << "EMPTY"
+                              << "" << QStringList{"(note) No devices found"};
+  QTest::newRow("neither bus named") << ""
+                                     << "" << QStringList{"(note) No devices found"};
+  QTest::newRow("a missing directory")
+      << "/nonexistent/w1/devices"
+      << ""
+      << QStringList{
+             "(note) /nonexistent/w1/devices: cannot list the devices: no such file or directory"};
+  QTest::newRow("a server that refuses, after the devices")
+      << "TREE"
+      << "REFUSING"
+      << kSysfsEntries + QStringList{"(note) owserver 127.0.0.1:PORT: connection refused"};
+  QTest::newRow("no server address")
+      << "EMPTY"
+      << "pi:99999" << QStringList{"(note) ORVIK_OWSERVER pi:99999: ERROR"};
+}
+
+void TestForm1Menus::busSaysWhatItCouldNotRead() {
+  QFETCH(QString, sysfs);
+  QFETCH(QString, owserver);
+  QFETCH(QStringList, entries);
+  QTemporaryDir tree;
+  if (sysfs == "TREE") QVERIFY(LayOutSysfs(tree.path()));
+  if (sysfs == "TREE" || sysfs == "EMPTY") sysfs = tree.path();
+  const RefusingPort refusing;
+  if (owserver == "REFUSING") owserver = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
+  qputenv(kW1Devices, QFile::encodeName(sysfs));
+  qputenv(kOwserver, owserver.toUtf8());
+  entries.replaceInStrings("PORT", QString::number(refusing.port()));
+
+  QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
+  QVERIFY(bus);
+  QTRY_VERIFY_WITH_TIMEOUT(EntryTexts(bus) != QStringList{kReading}, kListingTimeoutMs);
+  QStringList shown = EntryTexts(bus);
+  // The address parser words its own errors.
+  if (entries.last().endsWith(": ERROR")) {
+    QVERIFY2(shown.size() == 1 && shown.last().startsWith(entries.last().chopped(5)),
+             qPrintable(shown.join(" | ")));
+    return;
+  }
+  QCOMPARE(shown, entries);
+}
+
+// The listing runs away from the window: while a server accepts and never answers, the menu
+// says it is reading, and the window takes a whole code typed and computed.
+void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
+  const FaultyServer silent([](FaultyPeer& peer) { peer.Hold(); });
+  qputenv(kW1Devices, "");
+  qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(silent.port()).toUtf8());
+  QElapsedTimer clock;
+  clock.start();
+
+  QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
+  QVERIFY(bus);
+  QCOMPARE(EntryTexts(bus), QStringList{kReading});
+  CloseMenus();
+  driver_.ClickBox(1);
+  driver_.Type("281d3c6b050000");
+  driver_.ClickButton();
+  QCOMPARE(driver_.Box(8)->text(), "9B");
+  bus = OpenBusMenu(driver_.Box(8), driver_.Box(8)->rect().center());
+  QVERIFY(bus);
+  QCOMPARE(EntryTexts(bus), QStringList{kReading});  // the same read, still waiting
+  QVERIFY2(clock.elapsed() < kSilentServerMs, qPrintable(QString::number(clock.elapsed())));
+
+  QTRY_COMPARE_WITH_TIMEOUT(
+      EntryTexts(bus),
+      QStringList{
+          QStringLiteral("(note) owserver 127.0.0.1:%1: no answer within 3 s").arg(silent.port())},
+      kListingTimeoutMs);
+  QVERIFY(clock.elapsed() >= kSilentServerMs);
+}
+
+QTEST_MAIN(TestForm1Menus)
+#include "tst_form1_menus.moc"

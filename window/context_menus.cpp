@@ -1,0 +1,57 @@
+#include "context_menus.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "bus_menu.h"
+#include "rom_code_intake.h"
+
+namespace orvik {
+
+ContextMenus::ContextMenus(QWidget& form, std::span<QLineEdit* const> boxes, RomCodeIntake& intake,
+                           FreshCode fresh_code)
+    : QObject(&form),
+      fresh_code_(std::move(fresh_code)),
+      // One for every menu, so that a read goes on when the menu that opened it closes.
+      bus_menu_(new BusMenu(&form)) {
+  connect(bus_menu_, &BusMenu::chosen, &intake,
+          [&intake](const RomCode& code) { intake.Fill(code, RomCodeIntake::Source::kBus); });
+  for (QLineEdit* box : boxes) {
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box](QPoint position) {
+      ShowFor(*box, box->createStandardContextMenu(), position);
+    });
+  }
+  // The captions and the button leave a right click to the window.
+  form.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&form, &QWidget::customContextMenuRequested, this, [this, &form](QPoint position) {
+    auto* menu = new QMenu(&form);
+    menu->setObjectName(QStringLiteral("Form1Menu"));
+    ShowFor(form, menu, position);
+  });
+}
+
+// Popped up, not run, as QLineEdit shows its own menu: the window goes on answering.
+void ContextMenus::ShowFor(QWidget& widget, QMenu* menu, QPoint position) {
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (!menu->isEmpty()) menu->addSeparator();
+  AddEntries(*menu);
+  menu->popup(widget.mapToGlobal(position));
+}
+
+void ContextMenus::AddEntries(QMenu& menu) {
+  QAction* copy = menu.addAction(tr("Copy ROM code"), this, &ContextMenus::CopyRomCode);
+  copy->setObjectName(QStringLiteral("CopyRomCode"));
+  copy->setEnabled(fresh_code_().has_value());
+  menu.addMenu(bus_menu_);
+}
+
+void ContextMenus::CopyRomCode() {
+  if (const std::optional<RomCodeBytes> code = fresh_code_()) {
+    QGuiApplication::clipboard()->setText(RomCodeEntries::CodeText(*code));
+  }
+}
+
+}  // namespace orvik

@@ -1,0 +1,61 @@
+#include "rom_code_entries.h"
+
+#include <QMenu>
+#include <QStringList>
+
+#include <orvik/core/family_names.h>
+#include <orvik/core/rom_crc.h>
+
+#include "box_text.h"
+
+namespace orvik {
+namespace {
+
+const QString kByteSeparator = QStringLiteral(" ");
+// Menus show the text after a tab in their shortcut column, lined up under each other.
+const QString kColumn = QStringLiteral("\t");
+const QString kMarkSeparator = QStringLiteral(", ");
+
+template <typename Bytes>
+QStringList ByteTexts(const Bytes& bytes) {
+  QStringList texts;
+  for (const std::uint8_t byte : bytes) texts << qt::FormatByteText(byte);
+  return texts;
+}
+
+}  // namespace
+
+QString RomCodeEntries::CodeText(const RomCode& code) {
+  QStringList texts = ByteTexts(code.bytes);
+  if (code.check_byte) texts << qt::FormatByteText(*code.check_byte);
+  return texts.join(kByteSeparator);
+}
+
+QString RomCodeEntries::CodeText(const RomCodeBytes& bytes) {
+  return ByteTexts(bytes).join(kByteSeparator);
+}
+
+QString RomCodeEntries::FamilyText(std::uint8_t family) {
+  const std::optional<std::string_view> name = FamilyName(family);
+  return name ? QString::fromLatin1(name->data(), qsizetype(name->size())) : QString();
+}
+
+QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) {
+  QStringList notes;
+  if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) notes << family;
+  if (code.check_byte && *code.check_byte != ComputeRomCrc(code.bytes)) {
+    notes << tr("wrong check byte");
+  }
+  if (reading == Reading::kOneOfTwo) notes << tr("one of two readings");
+  QString text = CodeText(code);
+  if (!notes.isEmpty()) text += kColumn + notes.join(kMarkSeparator);
+  return menu.addAction(text);
+}
+
+QAction* RomCodeEntries::AddNote(QMenu& menu, const QString& text) {
+  QAction* note = menu.addAction(text);
+  note->setEnabled(false);
+  return note;
+}
+
+}  // namespace orvik

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include <orvik/core/rom_code_text.h>
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QMenu;
+QT_END_NAMESPACE
+
+namespace orvik {
+
+using RomCodeBytes = std::array<std::uint8_t, kRomCodeBytes>;
+
+// How a ROM code shows in the window's menus and on the clipboard.
+class RomCodeEntries {
+  Q_DECLARE_TR_FUNCTIONS(orvik::RomCodeEntries)
+
+ public:
+  // "28 1D 3C 6B 05 00 00 9B": wire order, the check byte last when there is one.
+  static QString CodeText(const RomCode& code);
+  static QString CodeText(const RomCodeBytes& bytes);
+
+  // The family's part numbers ("DS18B20"); empty for a family not in the table.
+  static QString FamilyText(std::uint8_t family);
+
+  // A menu entry for the code: the code, then in the column where menus show shortcuts
+  // the family's name and what else the user must know before choosing it.
+  enum class Reading { kSure, kOneOfTwo };  // kOneOfTwo: the same text reads two ways
+  static QAction* Add(QMenu& menu, const RomCode& code, Reading reading = Reading::kSure);
+
+  // A line of the menu that tells and cannot be chosen.
+  static QAction* AddNote(QMenu& menu, const QString& text);
+};
+
+}  // namespace orvik
