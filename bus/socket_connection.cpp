@@ -1,17 +1,16 @@
 #include "socket_connection.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "error_text.h"
+#include "host_lookup.h"
 
 namespace orvik::bus {
 namespace {
@@ -39,27 +38,6 @@ Waited WaitFor(int fd, short events, const Timing& timing) {
   throw NetworkError(what + " within " + DurationText(timing.limits.step));
 }
 
-struct AddressListDeleter {
-  void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
-};
-using AddressList = std::unique_ptr<addrinfo, AddressListDeleter>;
-
-AddressList Resolve(const ServerAddress& address) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* list = nullptr;
-  const int result =
-      ::getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, &list);
-  if (result != 0) {
-    throw NetworkError(
-        "cannot find " + address.host + ": " +
-        (result == EAI_SYSTEM ? ErrnoText(errno) : LowerFirst(gai_strerror(result))));
-  }
-  return AddressList(list);
-}
-
 // Connect's answer when a step passed without a connection.
 constexpr int kNoConnectionInTime = -1;
 
@@ -79,7 +57,7 @@ int Connect(int fd, const addrinfo& to, const Timing& timing) {
 }  // namespace
 
 Connection Connection::Open(const ServerAddress& address, const Timing& timing) {
-  const AddressList list = Resolve(address);
+  const AddressList list = LookUpHost(address, timing);
   int last_error = EADDRNOTAVAIL;
   for (const addrinfo* to = list.get(); to; to = to->ai_next) {
     const int fd =

@@ -39,8 +39,7 @@ struct Timing {
 class Connection {
  public:
   // Tries the host's addresses in turn (localhost may be ::1 and 127.0.0.1) until one
-  // accepts. Name resolution is the system's, bounded by its own resolver timeouts; an IP
-  // address needs none.
+  // accepts; looking up the name is a step of its own.
   static Connection Open(const ServerAddress& address, const Timing& timing);
 
   Connection(Connection&& other) noexcept;

@@ -22,19 +22,29 @@ constexpr int kForever = -1;
 // Longer than any path a client of these servers asks for.
 constexpr qint32 kMaxRequestPath = 4096;
 
-// Binds a TCP socket to a port of the kernel's choice on 127.0.0.1; -1 on failure.
-int BindLoopback(std::uint16_t& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+// Binds a TCP socket to a port of the kernel's choice on 127.0.0.1 or ::1; -1 on failure.
+int BindLoopback(Loopback loopback, std::uint16_t& port) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (loopback == Loopback::kIPv4) {
+    auto& address = reinterpret_cast<sockaddr_in&>(storage);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof address;
+  } else {
+    auto& address = reinterpret_cast<sockaddr_in6&>(storage);
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    length = sizeof address;
+  }
+  auto* address = reinterpret_cast<sockaddr*>(&storage);
+  const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0 || ::bind(fd, address, length) != 0 || ::getsockname(fd, address, &length) != 0) {
     if (fd >= 0) ::close(fd);
     return -1;
   }
-  port = ntohs(address.sin_port);
+  port = ntohs(loopback == Loopback::kIPv4 ? reinterpret_cast<sockaddr_in&>(storage).sin_port
+                                           : reinterpret_cast<sockaddr_in6&>(storage).sin6_port);
   return fd;
 }
 
@@ -119,10 +129,15 @@ bool FaultyPeer::Sleep(int ms) {
   return ::poll(&stop, 1, ms) == 0;
 }
 
-FaultyServer::FaultyServer(Handler handler) : handler_(std::move(handler)) {
-  listen_fd_ = BindLoopback(port_);
-  if (listen_fd_ < 0 || ::listen(listen_fd_, kBacklog) != 0 ||
-      ::pipe2(stop_pipe_, O_CLOEXEC) != 0) {
+FaultyServer::FaultyServer(Handler handler, Loopback loopback) : handler_(std::move(handler)) {
+  if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) qFatal("cannot make a pipe: %s", std::strerror(errno));
+  listen_fd_ = BindLoopback(loopback, port_);
+  // A machine may have no IPv6 loopback; the test says so.
+  if (listen_fd_ < 0 && loopback == Loopback::kIPv6) {
+    port_ = 0;
+    return;
+  }
+  if (listen_fd_ < 0 || ::listen(listen_fd_, kBacklog) != 0) {
     qFatal("cannot set up a local server: %s", std::strerror(errno));
   }
   thread_ = std::thread([this] { Serve(); });
@@ -131,8 +146,8 @@ FaultyServer::FaultyServer(Handler handler) : handler_(std::move(handler)) {
 FaultyServer::~FaultyServer() {
   const char stop = 0;
   if (::write(stop_pipe_[1], &stop, 1) != 1) qFatal("cannot stop a local server");
-  thread_.join();
-  ::close(listen_fd_);
+  if (thread_.joinable()) thread_.join();
+  if (listen_fd_ >= 0) ::close(listen_fd_);
   ::close(stop_pipe_[0]);
   ::close(stop_pipe_[1]);
 }
@@ -141,7 +156,6 @@ void FaultyServer::Serve() {
   while (WaitReadable(listen_fd_, stop_pipe_[0], kForever)) {
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    ++connections_;
     FaultyPeer peer(fd, stop_pipe_[0]);
     handler_(peer);
     ::close(fd);
@@ -149,7 +163,7 @@ void FaultyServer::Serve() {
 }
 
 RefusingPort::RefusingPort() {
-  fd_ = BindLoopback(port_);
+  fd_ = BindLoopback(Loopback::kIPv4, port_);
   if (fd_ < 0 || port_ == 0) qFatal("cannot bind a loopback port: %s", std::strerror(errno));
 }
 

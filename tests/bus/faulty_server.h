@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,20 +45,21 @@ class FaultyPeer {
   int stop_fd_;
 };
 
-// Listens on 127.0.0.1 and hands each connection in turn to the handler, on a thread of
-// its own; the connection closes when the handler returns.
+enum class Loopback { kIPv4, kIPv6 };
+
+// Listens on 127.0.0.1 (or ::1) and hands each connection in turn to the handler, on a
+// thread of its own; the connection closes when the handler returns.
 class FaultyServer {
  public:
   using Handler = std::function<void(FaultyPeer&)>;
 
-  explicit FaultyServer(Handler handler);
+  explicit FaultyServer(Handler handler, Loopback loopback = Loopback::kIPv4);
   FaultyServer(const FaultyServer&) = delete;
   FaultyServer& operator=(const FaultyServer&) = delete;
   ~FaultyServer();
 
+  // 0 when there is no IPv6 loopback to listen on.
   std::uint16_t port() const { return port_; }
-  // Connections accepted so far.
-  int connections() const { return connections_; }
 
  private:
   void Serve();
@@ -68,7 +68,6 @@ class FaultyServer {
   int listen_fd_ = -1;
   int stop_pipe_[2] = {-1, -1};
   std::uint16_t port_ = 0;
-  std::atomic<int> connections_ = 0;
   std::thread thread_;
 };
 

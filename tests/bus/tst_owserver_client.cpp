@@ -52,7 +52,7 @@ QStringList Errors(const bus::Listing& listing) {
   return errors;
 }
 
-bus::ServerAddress Loopback(quint16 port) {
+bus::ServerAddress LocalServer(quint16 port) {
   return {"127.0.0.1", port};
 }
 
@@ -89,7 +89,7 @@ void TestOwserverClient::readsWhatOwShellReads() {
 
   OwserverProcess owserver;
   QVERIFY2(owserver.Start(adapters), qPrintable(owserver.error()));
-  const bus::Listing listing = bus::ReadOwserver(Loopback(owserver.port()));
+  const bus::Listing listing = bus::ReadOwserver(LocalServer(owserver.port()));
   const QStringList expected = OwShellDevices(owserver.address());
 
   QCOMPARE(Errors(listing), QStringList{});
@@ -115,8 +115,8 @@ void TestOwserverClient::listsSourcesInTheirOrder() {
   std::filesystem::create_directory(tree / "28-0000056b3c1d");
   const QByteArray id = QByteArray::fromHex("281D3C6B0500009B");
   std::ofstream(tree / "28-0000056b3c1d" / "id", std::ios::binary).write(id.constData(), id.size());
-  const std::vector<bus::BusSource> sources = {Loopback(owserver.port()), tree,
-                                               Loopback(refusing.port()), tree / "missing"};
+  const std::vector<bus::BusSource> sources = {LocalServer(owserver.port()), tree,
+                                               LocalServer(refusing.port()), tree / "missing"};
 
   const std::vector<bus::Listing> listings = bus::ListDevices(sources);
   QCOMPARE(listings.size(), sources.size());
@@ -139,7 +139,7 @@ void TestOwserverClient::listsSourcesInTheirOrder() {
 void TestOwserverClient::listsFromThreadsAtOnce() {
   OwserverProcess owserver;
   QVERIFY2(owserver.Start({"--fake=28,10,01", "--tester=3A"}), qPrintable(owserver.error()));
-  const std::vector<bus::BusSource> sources = {Loopback(owserver.port())};
+  const std::vector<bus::BusSource> sources = {LocalServer(owserver.port())};
   bus::Listing first, second;
   std::thread one([&] { first = bus::Merge(bus::ListDevices(sources)); });
   std::thread other([&] { second = bus::Merge(bus::ListDevices(sources)); });

@@ -91,6 +91,8 @@ class TestOwserverFaults : public QObject {
   void endsInAnswerOrError_data();
   void endsInAnswerOrError();
   void triesEachAddressOfTheHost();
+  void talksIPv6();
+  void namesAnUnknownHost();
 };
 
 void TestOwserverFaults::endsInAnswerOrError_data() {
@@ -243,6 +245,31 @@ void TestOwserverFaults::triesEachAddressOfTheHost() {
   QVERIFY(listing.errors.empty());
   QCOMPARE(listing.devices.size(), 2u);
   QCOMPARE(listing.devices[0].origin.source, "localhost:" + std::to_string(server.port()));
+}
+
+void TestOwserverFaults::talksIPv6() {
+  const FaultyServer server(Owserver(kListing, kBothReads), Loopback::kIPv6);
+  if (server.port() == 0) QSKIP("this machine has no IPv6 loopback");
+  const auto address = bus::ParseServerAddress("[::1]:" + std::to_string(server.port()));
+  const bus::Listing listing = bus::ReadOwserver(std::get<bus::ServerAddress>(address));
+  QVERIFY(listing.errors.empty());
+  QCOMPARE(listing.devices.size(), 2u);
+  QCOMPARE(bus::Describe(listing.devices[0].origin),
+           "owserver [::1]:" + std::to_string(server.port()) + " /28.67C6697351FF");
+}
+
+// Whether the resolver answers at once or not at all, the error names the host, within the
+// step.
+void TestOwserverFaults::namesAnUnknownHost() {
+  const bus::Listing listing =
+      bus::ReadOwserver({"no-such-host.invalid", bus::kDefaultOwserverPort}, {500ms, 2000ms});
+  QVERIFY(listing.devices.empty());
+  QCOMPARE(listing.errors.size(), 1u);
+  const QString error =
+      QString::fromStdString(listing.errors[0].where + ": " + listing.errors[0].message);
+  QVERIFY2(error.startsWith("owserver no-such-host.invalid:4304: cannot find no-such-host.invalid"),
+           qPrintable(error));
+  QVERIFY(!listing.errors[0].absent);
 }
 
 QTEST_GUILESS_MAIN(TestOwserverFaults)
