@@ -28,34 +28,33 @@ QFont WithPixelSize(QFont font, int pixelSize) {
 
 }  // namespace
 
-QFont LargestFittingFont(QFont font, const FontFits& fits) {
-  if (fits(font)) return font;
-  // Binary search over the pixel sizes below the font's own: a handful of measurements.
-  int fitting = kSmallestPixelSize;
-  int tooLarge = QFontInfo(font).pixelSize();
-  while (tooLarge - fitting > 1) {
-    const int middle = (fitting + tooLarge) / 2;
-    (fits(WithPixelSize(font, middle)) ? fitting : tooLarge) = middle;
-  }
-  return WithPixelSize(font, fitting);
+QFont LargestFittingFont(QFont font, const FontOverfill& overfill) {
+  const qreal at_own_size = overfill(font);
+  if (at_own_size <= 1) return font;
+  // Rounded down, and the check below takes off what hinting adds at small sizes.
+  int size = qMax(kSmallestPixelSize, qFloor(QFontInfo(font).pixelSize() / at_own_size));
+  while (size > kSmallestPixelSize && overfill(WithPixelSize(font, size)) > 1) --size;
+  return WithPixelSize(font, size);
 }
 
-bool LineFits(const QFont& font, QSize room, std::span<const QStringView> texts) {
+qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts) {
   const QFontMetricsF metrics(font);
-  if (qCeil(metrics.height()) > room.height()) return false;
-  return std::all_of(texts.begin(), texts.end(), [&](QStringView view) {
+  qreal width = 0;
+  for (const QStringView view : texts) {
     const QString text = view.toString();
     const QRectF ink = metrics.boundingRect(text);
-    const qreal width =
-        std::max(metrics.horizontalAdvance(text), ink.right()) - std::min<qreal>(0, ink.left());
-    return qCeil(width) <= room.width();
-  });
+    width = std::max(width, std::max(metrics.horizontalAdvance(text), ink.right()) -
+                                std::min<qreal>(0, ink.left()));
+  }
+  return std::max(qCeil(width) / qreal(room.width()),
+                  qCeil(metrics.height()) / qreal(room.height()));
 }
 
-bool TextFits(const QFont& font, QSize room, const QString& text, int flags) {
+qreal TextOverfill(const QFont& font, QSize room, const QString& text, int flags) {
   const QFontMetricsF metrics(font);
   const QRectF used = metrics.boundingRect(QRectF(QPointF(), room), flags, text);
-  return qCeil(used.width()) <= room.width() && qCeil(used.height()) <= room.height();
+  return std::max(qCeil(used.width()) / qreal(room.width()),
+                  qCeil(used.height()) / qreal(room.height()));
 }
 
 QSize LineEditTextRoom(const QLineEdit& edit) {

@@ -145,20 +145,21 @@ void Form1::CreateCaptions() {
 void Form1::FitFonts() {
   const QSize box_room = LineEditTextRoom(*text_.front());
   const QFont box_font = LargestFittingFont(FormFont(kBoxFontPoints), [&](const QFont& font) {
-    return LineFits(font, box_room, kBoxFitTexts);
+    return LineOverfill(font, box_room, kBoxFitTexts);
   });
   for (QLineEdit* box : text_) box->setFont(box_font);
   text8_->setFont(box_font);
 
   const QSize button_room = PushButtonTextRoom(*command1_);
   command1_->setFont(LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
-    return TextFits(font, button_room, command1_->text(), Qt::AlignCenter | Qt::TextShowMnemonic);
+    return TextOverfill(font, button_room, command1_->text(),
+                        Qt::AlignCenter | Qt::TextShowMnemonic);
   }));
 
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const Caption& caption = kCaptions[i];
     label_[i]->setFont(LargestFittingFont(FormFont(caption.points), [&](const QFont& font) {
-      return TextFits(font, caption.rect.size(), label_[i]->text(), CaptionFlags(caption));
+      return TextOverfill(font, caption.rect.size(), label_[i]->text(), CaptionFlags(caption));
     }));
   }
 }

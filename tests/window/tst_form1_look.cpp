@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QTest>
+#include <QtMath>
 #include <optional>
 
 #include <orvik/window/background_picture.h>
@@ -172,27 +173,41 @@ void TestForm1Look::fontsAreTheFormFont() {
 }
 
 void TestForm1Look::largestFittingFont_data() {
+  // A font of 24 px whose text fills its room exactly at `largestFitting` px, growing as
+  // the size to the power `growth`: 1 in proportion, as outlines do; below 1 wider than
+  // that at small sizes, as hinting makes them.
   QTest::addColumn<int>("largestFitting");
+  QTest::addColumn<qreal>("growth");
   QTest::addColumn<int>("expected");
-  QTest::newRow("fits at its own size: unchanged") << 100 << -1;
-  QTest::newRow("fits one pixel below") << 23 << 23;
-  QTest::newRow("fits at half its size") << 12 << 12;
-  QTest::newRow("fits only at the smallest size") << 6 << 6;
-  QTest::newRow("fits at no size: the smallest") << 0 << 6;
+  QTest::addColumn<int>("measurements");
+  QTest::newRow("fits at its own size: unchanged") << 100 << 1.0 << 24 << 1;
+  QTest::newRow("fits one pixel below") << 23 << 1.0 << 23 << 2;
+  QTest::newRow("fits at half its size") << 12 << 1.0 << 12 << 2;
+  QTest::newRow("fits at a third of its size") << 8 << 1.0 << 8 << 2;
+  QTest::newRow("fits only at the smallest size: not checked") << 6 << 1.0 << 6 << 1;
+  QTest::newRow("fits at no size: the smallest") << 0 << 1.0 << 6 << 1;
+  QTest::newRow("wider at small sizes: a pixel less than in proportion") << 15 << 0.8 << 15 << 3;
+  // The price of not searching: where text narrows faster than its size, a size that fits
+  // but is not the largest.
+  QTest::newRow("narrower at small sizes: fits, if smaller") << 15 << 1.2 << 13 << 2;
 }
 
 void TestForm1Look::largestFittingFont() {
   QFETCH(int, largestFitting);
+  QFETCH(qreal, growth);
   QFETCH(int, expected);
+  QFETCH(int, measurements);
   QFont font;
   font.setPixelSize(24);
   int measured = 0;
   const QFont fitted = orvik::LargestFittingFont(font, [&](const QFont& candidate) {
     ++measured;
-    return QFontInfo(candidate).pixelSize() <= largestFitting;
+    if (largestFitting == 0) return qreal(1000);
+    return qPow(qreal(QFontInfo(candidate).pixelSize()) / largestFitting, growth);
   });
-  QCOMPARE(fitted.pixelSize(), expected == -1 ? 24 : expected);
-  QVERIFY2(measured <= 6, "a binary search needs only a handful of measurements");
+  QCOMPARE(fitted.pixelSize(), expected);
+  // Each size measured loads a font engine: one measurement and a check, not a search.
+  QCOMPARE(measured, measurements);
 }
 
 void TestForm1Look::backgroundIsRenderedOncePerRatio() {

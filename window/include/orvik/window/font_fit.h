@@ -12,18 +12,22 @@ class QPushButton;
 
 namespace orvik {
 
-using FontFits = std::function<bool(const QFont&)>;
+// How far texts in a font overfill their room: the larger of their width over the room's
+// and their height over the room's. At most 1 when they fit.
+using FontOverfill = std::function<qreal(const QFont&)>;
 
-// The font itself when it fits; otherwise the largest pixel size below it that does,
-// found by measuring, never guessed. The smallest size tried is returned when none fits.
-QFont LargestFittingFont(QFont font, const FontFits& fits);
+// The font itself when it fits; otherwise the size below it at which it fits, found from
+// one measurement at its own size (text grows in proportion to its size) and checked at
+// the size found, a pixel smaller while the check fails. Each size measured loads a font
+// engine, the costly part of a window's start. The smallest size is returned when none fits.
+QFont LargestFittingFont(QFont font, const FontOverfill& overfill);
 
-// Whether each text, on one line, fits the room: its width including the ink that
-// overhangs its advance, and the full line height (ascent and descent).
-bool LineFits(const QFont& font, QSize room, std::span<const QStringView> texts);
+// Each text on one line: its width including the ink that overhangs its advance, and the
+// full line height (ascent and descent).
+qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts);
 
-// Whether the text, laid out with the label flags (alignment, word wrap), fits the room.
-bool TextFits(const QFont& font, QSize room, const QString& text, int flags);
+// The text laid out with the label flags (alignment, word wrap).
+qreal TextOverfill(const QFont& font, QSize room, const QString& text, int flags);
 
 // The room a line edit gives its text: inside its frame and its own margins, less the
 // pixel it keeps for the cursor.
