@@ -23,6 +23,13 @@ constexpr std::u32string_view kLinuxSeparators = U"-.";
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 struct ReadBytes {
   Bytes bytes;  // wire order as the notation gives it
   RomCodeNotation notation;
@@ -202,7 +209,15 @@ FoundRomCode MakeRomCode(const ReadBytes& read) {
 
 std::variant<FoundRomCode, TextError> ReadWholeRomCodeText(std::u16string_view text) {
   if (text.size() > kMaxRomCodeTextLength) {
-    return Fault(TextFault::kTooLong, kMaxRomCodeTextLength, std::nullopt,
+    // The limit counts UTF-16 units; the position, like every other, characters.
+    std::size_t position = kMaxRomCodeTextLength;
+    for (std::size_t i = 1; i < kMaxRomCodeTextLength; ++i) {
+      if (IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1])) {
+        --position;
+        ++i;
+      }
+    }
+    return Fault(TextFault::kTooLong, position, std::nullopt,
                  "longer than " + std::to_string(kMaxRomCodeTextLength) + " characters");
   }
   auto split = SplitHexGroups(text);

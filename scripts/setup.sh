@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 test_packages=(clang-format libbenchmark-dev libboost-dev desktop-file-utils appstream dpkg-dev file
-  xvfb x11-utils xdotool time owserver ow-shell)
+  xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev)
 
 case "${1:-}" in
   run) wanted=("${build_packages[@]}") ;;

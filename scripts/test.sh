@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds a release build with warnings as errors, builds
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them.
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them, then
+# fuzzes the readers of outside text for a minute each (tests/fuzz/run.sh).
 # Usage: scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,3 +25,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DORVIK_SANITIZE=ON -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+"$root/tests/fuzz/run.sh"

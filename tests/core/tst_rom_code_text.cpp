@@ -169,6 +169,8 @@ void TestRomCodeText::refusesText_data() {
   QTest::newRow("empty braces") << "{ }" << TextFault::kEmpty << 2 << "}";
   QTest::newRow("201 characters") << QString(orvik::kMaxRomCodeTextLength + 1, '0')
                                   << TextFault::kTooLong << 200 << none;
+  QTest::newRow("201 UTF-16 units, but 101 characters")
+      << QString::fromUcs4(U"\U0001F600").repeated(100) + "0" << TextFault::kTooLong << 100 << none;
   QTest::newRow("a million characters")
       << QString(1'000'000, '0') << TextFault::kTooLong << 200 << none;
 

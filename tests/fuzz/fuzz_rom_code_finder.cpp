@@ -1,0 +1,144 @@
+// The ROM-code finder and the one-code reader on any text, with oracles: every code read has
+// the check byte verdict the bitwise CRC gives, lies inside the text, and its canonical form
+// reads back to the same code.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_format.h>
+#include <orvik/core/rom_crc.h>
+
+namespace {
+
+// The input as UTF-8, leniently: a byte that starts no valid sequence becomes U+FFFD, so
+// that any input is some text, and the seeds can be written as plain text.
+std::u16string Decode(const std::uint8_t* data, std::size_t size) {
+  std::u16string text;
+  std::size_t i = 0;
+  while (i < size) {
+    const std::uint8_t lead = data[i];
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    char32_t c = 0xFFFD;
+    if (length == 1) {
+      c = lead;
+    } else if (length > 1 && i + length <= size) {
+      c = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        if ((data[i + k] & 0xC0) != 0x80) {
+          c = 0xFFFD;
+          length = k;
+          break;
+        }
+        c = (c << 6) | (data[i + k] & 0x3F);
+      }
+    } else {
+      length = 1;
+    }
+    if (c > 0x10FFFF) c = 0xFFFD;
+    if (c >= 0x10000) {
+      text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      text.push_back(static_cast<char16_t>(c));
+    }
+    i += length;
+  }
+  return text;
+}
+
+// An oracle that fails names itself: the condition and its line.
+#define Require(condition)                                                          \
+  do {                                                                              \
+    if (!(condition)) {                                                             \
+      std::fprintf(stderr, "oracle failed at line %d: %s\n", __LINE__, #condition); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (false)
+
+// A surrogate pair is one character, a lone surrogate one of its own.
+std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t count = text.size();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const bool pair =
+        text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    if (pair) {
+      --count;
+      ++i;
+    }
+  }
+  return count;
+}
+
+void CheckVerdict(const orvik::FoundRomCode& found) {
+  const orvik::RomCode& code = found.code;
+  if (!code.check_byte) {
+    Require(found.verdict == orvik::CheckByteVerdict::kAbsent);
+    return;
+  }
+  const bool right = orvik::ComputeRomCrcBitwise(code.bytes) == *code.check_byte;
+  Require(found.verdict ==
+          (right ? orvik::CheckByteVerdict::kRight : orvik::CheckByteVerdict::kWrong));
+}
+
+// The canonical form reads back to the code; only a wrong check byte whose bytes backwards
+// are right may read the other way round, as any run of bytes would.
+void CheckCanonicalForm(const orvik::FoundRomCode& found) {
+  const std::u16string canonical = orvik::FormatRomCode(found.code);
+  const orvik::OneRomCodeResult again = orvik::ReadOneRomCode(canonical);
+  const auto* read = std::get_if<orvik::FoundRomCode>(&again);
+  Require(read != nullptr);
+  CheckVerdict(*read);
+  if (read->code.bytes == found.code.bytes && read->code.check_byte == found.code.check_byte) {
+    Require(!read->uncertain);
+    return;
+  }
+  Require(found.verdict == orvik::CheckByteVerdict::kWrong && read->code.reversed &&
+          read->verdict == orvik::CheckByteVerdict::kRight);
+}
+
+void CheckFound(const orvik::FoundRomCode& found, std::size_t characters) {
+  CheckVerdict(found);
+  Require(found.length > 0 && found.position + found.length <= characters);
+  Require(found.uncertain == found.other_reading.has_value());
+  CheckCanonicalForm(found);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::u16string text = Decode(data, size);
+  const std::size_t characters = CharacterCount(text);
+
+  // The first byte, when it is a digit, also serves as a family code for bare IDs.
+  orvik::FindOptions options;
+  if (size > 0 && data[0] >= '0' && data[0] <= '9') options.family = data[0];
+
+  std::size_t previous_end = 0;
+  const auto found = orvik::FindRomCodes(text, options);
+  Require(found.size() <= orvik::kMaxFoundRomCodes);
+  for (const orvik::FoundRomCode& code : found) {
+    CheckFound(code, characters);
+    Require(code.position >= previous_end);  // in text order, never overlapping
+    previous_end = code.position + code.length;
+  }
+
+  const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
+  if (const auto* code = std::get_if<orvik::FoundRomCode>(&one)) {
+    CheckFound(*code, characters);
+  } else {
+    const auto& not_one = std::get<orvik::NotOneRomCode>(one);
+    Require(!not_one.error.message.empty());
+    Require(not_one.error.position <= characters);
+    if (not_one.error.fault == orvik::TextFault::kTwoCodes) {
+      Require(not_one.codes.size() == 2 && !orvik::SameRomCode(not_one.codes[0], not_one.codes[1]));
+    }
+  }
+  return 0;
+}
