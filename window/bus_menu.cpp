@@ -3,8 +3,6 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <orvik/bus/device.h>
-
 #include "bus_sources.h"
 #include "rom_code_entries.h"
 
@@ -32,38 +30,49 @@ BusMenu::BusMenu(QWidget* parent) : QMenu(tr("Read from the 1-Wire bus"), parent
   connect(this, &QMenu::aboutToShow, this, &BusMenu::Read);
 }
 
-// A read still under way when the window goes finishes on its own thread, bounded by the
-// network's timeouts; nothing is left to report it to.
-BusMenu::~BusMenu() = default;
-
+// A read still under way when the window goes ends on its own thread, within the network's
+// timeouts; its watcher, and so its report, went with this menu.
 void BusMenu::Read() {
-  if (reading_) return;  // the one under way will show its devices
-  clear();
-  RomCodeEntries::AddNote(*this, tr("Reading the bus…"));
-  reading_ = new QFutureWatcher<bus::Listing>(this);
-  connect(reading_, &QFutureWatcherBase::finished, this, [this] {
-    const bus::Listing listing = reading_->result();
-    reading_->deleteLater();
-    reading_ = nullptr;
-    ShowListing(listing);
-  });
-  reading_->setFuture(QtConcurrent::run(ReadBuses, BusSourcesFromEnvironment()));
+  if (unanswered_ > 0) return;  // the reads under way will show their devices
+  WindowBuses buses = BusesFromEnvironment();
+  listings_.assign(buses.buses.size(), std::nullopt);
+  naming_errors_ = std::move(buses.errors);
+  unanswered_ = static_cast<int>(buses.buses.size());
+  for (std::size_t i = 0; i < buses.buses.size(); ++i) {
+    auto* reading = new QFutureWatcher<bus::Listing>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, i] {
+      listings_[i] = reading->result();
+      reading->deleteLater();
+      --unanswered_;
+      ShowListings();
+    });
+    reading->setFuture(QtConcurrent::run(ReadBus, buses.buses[i]));
+  }
+  ShowListings();
 }
 
-void BusMenu::ShowListing(const bus::Listing& listing) {
+void BusMenu::ShowListings() {
   clear();
-  for (const bus::Device& device : listing.devices) {
-    QAction* entry = RomCodeEntries::Add(*this, CodeOf(device));
-    entry->setToolTip(QString::fromStdString(bus::Describe(device.origin)));
-    connect(entry, &QAction::triggered, this, [this, code = CodeOf(device)] { emit chosen(code); });
+  bool any_device = false;
+  std::vector<bus::SourceError> errors = naming_errors_;
+  for (const std::optional<bus::Listing>& listing : listings_) {
+    if (!listing) continue;
+    for (const bus::Device& device : listing->devices) {
+      QAction* entry = RomCodeEntries::Add(*this, CodeOf(device));
+      entry->setToolTip(QString::fromStdString(bus::Describe(device.origin)));
+      connect(entry, &QAction::triggered, this,
+              [this, code = CodeOf(device)] { emit chosen(code); });
+      any_device = true;
+    }
+    errors.insert(errors.end(), listing->errors.begin(), listing->errors.end());
   }
-  if (listing.devices.empty() && listing.errors.empty()) {
+  if (unanswered_ > 0) {
+    RomCodeEntries::AddNote(*this, tr("Reading the bus…"));
+  } else if (!any_device && errors.empty()) {
     RomCodeEntries::AddNote(*this, tr("No devices found"));
   }
-  if (!listing.devices.empty() && !listing.errors.empty()) addSeparator();
-  for (const bus::SourceError& error : listing.errors) {
-    RomCodeEntries::AddNote(*this, ErrorText(error));
-  }
+  if (!isEmpty() && !errors.empty()) addSeparator();
+  for (const bus::SourceError& error : errors) RomCodeEntries::AddNote(*this, ErrorText(error));
 }
 
 }  // namespace orvik

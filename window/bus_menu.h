@@ -1,29 +1,25 @@
 #pragma once
 
 #include <QMenu>
+#include <optional>
+#include <vector>
 
+#include <orvik/bus/device.h>
 #include <orvik/core/rom_code_text.h>
-
-template <typename T>
-class QFutureWatcher;
 
 namespace orvik {
 
-namespace bus {
-struct Listing;
-}
-
 // The submenu Read from the 1-Wire bus. Each time it opens it reads the devices present on
-// the Linux bus and the owservers (BusSourcesFromEnvironment) on a worker thread, says
-// "Reading the bus…" meanwhile, then lists them with their family names and a mark for a
-// wrong check byte, or says that none were found, or what could not be read. The window
-// goes on answering all the while; the network's timeouts bound the wait.
+// the Linux bus and on the owservers (BusesFromEnvironment), each bus on a worker thread of
+// its own, and lists them with their family names and a mark for a wrong check byte as
+// each bus answers, with "Reading the bus…" below while one has not; then it says that
+// none were found, or what could not be read. The window goes on answering all the while;
+// the network's timeouts bound the wait.
 class BusMenu : public QMenu {
   Q_OBJECT
 
  public:
   explicit BusMenu(QWidget* parent);
-  ~BusMenu() override;
 
  signals:
   // A device was chosen: its code in wire order, with the check byte as the bus gave it.
@@ -31,9 +27,12 @@ class BusMenu : public QMenu {
 
  private:
   void Read();
-  void ShowListing(const bus::Listing& listing);
+  void ShowListings();
 
-  QFutureWatcher<bus::Listing>* reading_ = nullptr;
+  // One for each bus in the order they are named; empty until it has answered.
+  std::vector<std::optional<bus::Listing>> listings_;
+  std::vector<bus::SourceError> naming_errors_;
+  int unanswered_ = 0;
 };
 
 }  // namespace orvik

@@ -1,8 +1,9 @@
 #include "bus_sources.h"
 
 #include <QRegularExpression>
+#include <QString>
 #include <filesystem>
-#include <iterator>
+#include <optional>
 
 #include <orvik/bus/server_address.h>
 #include <orvik/bus/sysfs_bus.h>
@@ -15,55 +16,46 @@ std::optional<QString> Variable(const char* name) {
   return qEnvironmentVariable(name);
 }
 
-void AddSysfs(BusSources& buses) {
+void AddSysfs(WindowBuses& buses) {
   const std::optional<QString> named = Variable(kW1DevicesVariable);
-  if (named) {
-    if (named->isEmpty()) return;
-    buses.sources.emplace_back(std::filesystem::path(named->toStdString()));
-    buses.quiet.push_back(false);
-    return;
+  if (!named) {
+    buses.buses.push_back({std::filesystem::path(bus::kSysfsDevicesDir), true});
+  } else if (!named->isEmpty()) {
+    buses.buses.push_back({std::filesystem::path(named->toStdString()), false});
   }
-  buses.sources.emplace_back(std::filesystem::path(bus::kSysfsDevicesDir));
-  buses.quiet.push_back(true);
 }
 
-void AddOwservers(BusSources& buses) {
+void AddOwservers(WindowBuses& buses) {
   const std::optional<QString> named = Variable(kOwserverVariable);
   if (!named) {
-    buses.sources.emplace_back(bus::ServerAddress{});
-    buses.quiet.push_back(true);
+    buses.buses.push_back({bus::ServerAddress{}, true});
     return;
   }
   static const QRegularExpression kSeparators(QStringLiteral("[\\s,]+"));
   for (const QString& name : named->split(kSeparators, Qt::SkipEmptyParts)) {
-    const auto parsed = bus::ParseServerAddress(name.toStdString());
-    if (const auto* error = std::get_if<bus::AddressError>(&parsed)) {
-      buses.errors.push_back(
-          {std::string(kOwserverVariable) + " " + name.toStdString(), error->message});
-      continue;
+    auto parsed = bus::ParseServerAddress(name.toStdString());
+    if (auto* address = std::get_if<bus::ServerAddress>(&parsed)) {
+      buses.buses.push_back({std::move(*address), false});
+    } else {
+      buses.errors.push_back({std::string(kOwserverVariable) + " " + name.toStdString(),
+                              std::get<bus::AddressError>(parsed).message});
     }
-    buses.sources.emplace_back(std::get<bus::ServerAddress>(parsed));
-    buses.quiet.push_back(false);
   }
 }
 
 }  // namespace
 
-BusSources BusSourcesFromEnvironment() {
-  BusSources buses;
+WindowBuses BusesFromEnvironment() {
+  WindowBuses buses;
   AddSysfs(buses);
   AddOwservers(buses);
   return buses;
 }
 
-bus::Listing ReadBuses(const BusSources& buses) {
-  std::vector<bus::Listing> listings = bus::ListDevices(buses.sources);
-  for (std::size_t i = 0; i < listings.size(); ++i) {
-    if (buses.quiet[i]) listings[i].errors.clear();
-  }
-  bus::Listing all = bus::Merge(std::move(listings));
-  all.errors.insert(all.errors.begin(), buses.errors.begin(), buses.errors.end());
-  return all;
+bus::Listing ReadBus(const WindowBus& bus) {
+  bus::Listing listing = bus::ListDevices(std::span(&bus.source, 1)).front();
+  if (bus.quiet) listing.errors.clear();
+  return listing;
 }
 
 }  // namespace orvik

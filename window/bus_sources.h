@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <vector>
 
 #include <orvik/bus/device.h>
@@ -8,26 +7,30 @@
 
 namespace orvik {
 
-// The environment variables that name the window's buses. Each unset gives the default;
+// The environment variables that name the window's buses. Unset, each gives its default;
 // set and empty, none of that kind.
 //   ORVIK_W1_DEVICES  the Linux w1 devices directory (default /sys/bus/w1/devices)
-//   ORVIK_OWSERVER    owservers as HOST[:PORT], blank- or comma-separated (default
+//   ORVIK_OWSERVER    owservers as HOST[:PORT], separated by blanks or commas (default
 //                     localhost:4304)
 inline constexpr char kW1DevicesVariable[] = "ORVIK_W1_DEVICES";
 inline constexpr char kOwserverVariable[] = "ORVIK_OWSERVER";
 
-struct BusSources {
-  std::vector<bus::BusSource> sources;
-  // One for each source: a default, which says nothing when it cannot be read, since most
-  // machines have neither a w1 bus nor an owserver of their own; what the user named does.
-  std::vector<bool> quiet;
-  // A name in ORVIK_OWSERVER that is no server address.
+struct WindowBus {
+  bus::BusSource source;
+  // A default says nothing when it cannot be read, since most machines have neither a w1
+  // bus nor an owserver of their own; a bus the user named does.
+  bool quiet = false;
+};
+
+struct WindowBuses {
+  std::vector<WindowBus> buses;
+  // The names in ORVIK_OWSERVER that are no server address.
   std::vector<bus::SourceError> errors;
 };
 
-BusSources BusSourcesFromEnvironment();
+WindowBuses BusesFromEnvironment();
 
-// Everything the sources gave, the quiet ones' errors left out.
-bus::Listing ReadBuses(const BusSources& sources);
+// What the bus gave; a quiet one's errors left out. Call it from any thread.
+bus::Listing ReadBus(const WindowBus& bus);
 
 }  // namespace orvik

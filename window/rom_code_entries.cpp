@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QStringList>
+#include <QStyle>
 
 #include <orvik/core/family_names.h>
 #include <orvik/core/rom_crc.h>
@@ -43,13 +44,15 @@ QString RomCodeEntries::FamilyText(std::uint8_t family) {
 QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) {
   QStringList notes;
   if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) notes << family;
-  if (code.check_byte && *code.check_byte != ComputeRomCrc(code.bytes)) {
-    notes << tr("wrong check byte");
-  }
+  const bool wrong = code.check_byte && *code.check_byte != ComputeRomCrc(code.bytes);
+  if (wrong) notes << tr("wrong check byte");
   if (reading == Reading::kOneOfTwo) notes << tr("one of two readings");
   QString text = CodeText(code);
   if (!notes.isEmpty()) text += kColumn + notes.join(kMarkSeparator);
-  return menu.addAction(text);
+  QAction* entry = menu.addAction(text);
+  // Seen at a glance among the right ones, in the margin where menus show icons.
+  if (wrong) entry->setIcon(menu.style()->standardIcon(QStyle::SP_MessageBoxWarning));
+  return entry;
 }
 
 QAction* RomCodeEntries::AddNote(QMenu& menu, const QString& text) {

@@ -567,7 +567,7 @@ void TestForm1Menus::busListsItsDevices() {
   QMenu* bus = OpenBusMenu(widget, target == "Form1" ? QPoint(320, 150) : widget->rect().center());
   QVERIFY(bus);
   QCOMPARE(bus->title(), "Read from the 1-Wire bus");
-  QTRY_VERIFY_WITH_TIMEOUT(EntryTexts(bus) != QStringList{kReading}, kListingTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), kListingTimeoutMs);
 
   const QStringList entries = EntryTexts(bus);
   QCOMPARE(entries.mid(0, kSysfsEntries.size()), kSysfsEntries);  // in the order of the names
@@ -650,7 +650,7 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
 
   QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
   QVERIFY(bus);
-  QTRY_VERIFY_WITH_TIMEOUT(EntryTexts(bus) != QStringList{kReading}, kListingTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), kListingTimeoutMs);
   QStringList shown = EntryTexts(bus);
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
@@ -662,17 +662,20 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
 }
 
 // The listing runs away from the window: while a server accepts and never answers, the menu
-// says it is reading, and the window takes a whole code typed and computed.
+// lists what the Linux bus gave and says it is still reading, and the window takes a whole
+// code typed and computed; the server's error comes when its timeout ends.
 void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   const FaultyServer silent([](FaultyPeer& peer) { peer.Hold(); });
-  qputenv(kW1Devices, "");
+  QTemporaryDir sysfs;
+  QVERIFY(LayOutSysfs(sysfs.path()));
+  qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
   qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(silent.port()).toUtf8());
   QElapsedTimer clock;
   clock.start();
 
   QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
   QVERIFY(bus);
-  QCOMPARE(EntryTexts(bus), QStringList{kReading});
+  QTRY_COMPARE(EntryTexts(bus), kSysfsEntries + QStringList{kReading});
   CloseMenus();
   driver_.ClickBox(1);
   driver_.Type("281d3c6b050000");
@@ -680,14 +683,13 @@ void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   QCOMPARE(driver_.Box(8)->text(), "9B");
   bus = OpenBusMenu(driver_.Box(8), driver_.Box(8)->rect().center());
   QVERIFY(bus);
-  QCOMPARE(EntryTexts(bus), QStringList{kReading});  // the same read, still waiting
+  QCOMPARE(EntryTexts(bus), kSysfsEntries + QStringList{kReading});  // the same read, waiting
   QVERIFY2(clock.elapsed() < kSilentServerMs, qPrintable(QString::number(clock.elapsed())));
 
-  QTRY_COMPARE_WITH_TIMEOUT(
-      EntryTexts(bus),
-      QStringList{
-          QStringLiteral("(note) owserver 127.0.0.1:%1: no answer within 3 s").arg(silent.port())},
-      kListingTimeoutMs);
+  const QString timedOut =
+      QStringLiteral("(note) owserver 127.0.0.1:%1: no answer within 3 s").arg(silent.port());
+  QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries + QStringList{timedOut},
+                            kListingTimeoutMs);
   QVERIFY(clock.elapsed() >= kSilentServerMs);
 }
 
