@@ -421,6 +421,8 @@ void TestForm1::insertedText_data() {
        {QStringLiteral(u"\u200d\u200e\ufeff\ue000"), ""}},
       {"characters beyond the basic plane are dropped", {QStringLiteral(u"😀"), ""}},
       {"accepted after rejects", {QStringLiteral(u"\u00e0Жc\u200d9"), "C9"}},
+      {"stray letters, then digits", {"zz12", "12"}},
+      {"a Russian-layout letter and a digit", {QStringLiteral(u"ф1"), "A1"}},
   };
   // Pasted text that reads as no whole ROM code: the first two digits, in the one box.
   const std::pair<const char*, std::pair<QString, QString>> noWholeCodes[] = {
@@ -429,6 +431,9 @@ void TestForm1::insertedText_data() {
       {"no whole code: a stray letter", {"28 1D 3C 6B 05 00 0G", "28"}},
       {"no whole code: an odd digit count", {"281D3C6B05000", "28"}},
       {"no whole code: mixed separators", {"28:1D.3C:6B:05:00:00", "28"}},
+      // Words, which once gave the box their hex letters, change nothing.
+      {"words: a log line", {"Searching the 1-Wire LAN", ""}},
+      {"words: a label before a byte", {"Data: 7B", ""}},
   };
   for (const auto& [path, pathName] : kPaths) {
     for (const auto& [name, texts] : cases) {
