@@ -17,6 +17,7 @@
 #include "context_menus.h"
 #include "input_box.h"
 #include "rom_code_intake.h"
+#include "svg_icon_engine.h"
 
 namespace orvik {
 namespace {
@@ -76,7 +77,7 @@ Form1::Form1(QWidget* parent)
       night_background_(kNightBackgroundResource, kClientSize) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
-  setWindowIcon(QIcon(kIconResource));
+  setWindowIcon(QIcon(new SvgIconEngine(kIconResource)));
   // A fixed frame with the close box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIconEngine>
+#include <QString>
+
+namespace orvik {
+
+// An icon drawn from an SVG file whenever a size of it is asked for, through the SVG
+// module the window links already. QIcon(file.svg) would do the same through Qt's
+// icon-engine plugin, which costs the start a plugin search and load (about 0.6 ms here)
+// whether or not anything draws the icon; offscreen nothing does.
+class SvgIconEngine : public QIconEngine {
+ public:
+  explicit SvgIconEngine(QString resource);
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+  QIconEngine* clone() const override;
+
+ private:
+  QString resource_;
+};
+
+}  // namespace orvik
