@@ -1,6 +1,9 @@
 #include "bus_listing.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
