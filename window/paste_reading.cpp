@@ -73,6 +73,7 @@ PasteReading ReadPaste(const QString& text) {
   if (const auto* found = std::get_if<FoundRomCode>(&one)) {
     if (TwoReadings(*found)) {
       PastedChoice choice;
+      choice.two_readings = true;
       Offer(choice, *found);
       return choice;
     }

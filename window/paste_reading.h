@@ -24,6 +24,7 @@ struct OfferedRomCode {
 };
 struct PastedChoice {
   std::vector<OfferedRomCode> codes;  // in text order, at most kMaxOfferedCodes
+  bool two_readings = false;          // the codes are the two readings of one code
   bool more = false;                  // the text holds further codes, not offered
 };
 inline constexpr std::size_t kMaxOfferedCodes = 24;

@@ -52,9 +52,8 @@ void RomCodeIntake::OfferChoice(int box, const PastedChoice& choice) {
   auto* menu = new QMenu(at);
   menu->setObjectName(QStringLiteral("PastedCodes"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const bool two_readings = choice.codes.size() == 2 && choice.codes.front().uncertain;
-  RomCodeEntries::AddNote(*menu, two_readings ? tr("The pasted text reads as either code:")
-                                              : tr("Codes in the pasted text:"));
+  RomCodeEntries::AddNote(*menu, choice.two_readings ? tr("The pasted text reads as either code:")
+                                                     : tr("Codes in the pasted text:"));
   for (const OfferedRomCode& offered : choice.codes) {
     QAction* entry = RomCodeEntries::Add(
         *menu, offered.code,
