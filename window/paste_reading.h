@@ -42,7 +42,7 @@ using PasteReading = std::variant<PastedCode, PastedChoice, PastedWords, PastedF
 // notation of a code (kMaxRomCodeTextLength), and holds no word. A word is
 // kWordLetters letters or more in a row of which at least one is no hex digit as typing
 // reads letters (ф и с в у а count as A-F): "Data", "slave", "Searching". So a byte
-// with a prefix or a stray character ("zz12", "0x1F", "ф1", "ab"), a code cut short or
+// with a prefix or a stray character ("zz12", "$1F", "ф1", "ab"), a code cut short or
 // with a typo ("28 1D 3C 6B 05 00 0G") and a word of hex letters ("cafe") go into the
 // box as typed before, while a log line, a label with words and any long text change
 // nothing, instead of giving the box the hex letters of their words.

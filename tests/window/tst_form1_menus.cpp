@@ -317,6 +317,10 @@ void TestForm1Menus::pasteReadWhole_data() {
       << kWorkedBoxes;
   QTest::newRow("a short paste goes into the one box")
       << "zz12" << QStringList{"12", "", "", "", "", "", ""};
+  QTest::newRow("a byte with a prefix goes into the one box")
+      << "$1f" << QStringList{"1F", "", "", "", "", "", ""};
+  QTest::newRow("a word of hex digits goes into the one box")
+      << "cafe" << QStringList{"CA", "", "", "", "", "", ""};
 }
 
 void TestForm1Menus::pasteReadWhole() {
