@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,17 +16,20 @@
 #include <orvik/core/rom_code_text.h>
 #include <orvik/core/rom_crc.h>
 #include "line_reader.h"
+#include "scan.h"
 #include "utf8.h"
 
 namespace romcrc {
 namespace {
 
-// No UTF-16 character takes more than three bytes of UTF-8, so a line of more bytes than
-// this is too long for any notation and need not be kept.
-constexpr std::size_t kMaxUtf8BytesPerUtf16Unit = 3;
-constexpr std::size_t kMaxLineBytes = orvik::kMaxRomCodeTextLength * kMaxUtf8BytesPerUtf16Unit;
+// A line holds one code among a few KiB of other words at most, as copied from a log or a
+// tool's output; --scan reads lines of any length.
+constexpr std::size_t kMaxLineBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::u16string_view kHexPrefixes[] = {u"0x", u"0X"};
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kFamilyOption = "--family";
+constexpr std::string_view kScanOption = "--scan";
 
 // One byte of a code that the shell split at its blanks: 28, 5, or 0x28, as in a C array
 // (its braces on the first and last, a comma after any).
@@ -55,13 +59,68 @@ bool IsSpreadCode(Arguments codes) {
   return true;
 }
 
+// --family FF: the family code in one or two hex digits, as a byte of a code is typed.
+std::optional<std::uint8_t> ReadFamily(std::string_view argument) {
+  const auto decoded = DecodeUtf8(argument);
+  const auto* text = std::get_if<std::u16string>(&decoded);
+  if (!text || text->empty() || text->size() > orvik::kByteTextLength) return std::nullopt;
+  std::u32string digits;
+  for (char16_t c : *text) {
+    if (!orvik::TypedHexDigitValue(c)) return std::nullopt;
+    digits.push_back(c);
+  }
+  return orvik::TypedHexByte(digits);
+}
+
+}  // namespace
+
 void FailToRead(int error, std::size_t lines, Answers& answers) {
   std::string message = "cannot read standard input";
   if (lines > 0) message += " after line " + std::to_string(lines);
   answers.Fail(message + ": " + std::strerror(error));
 }
 
-}  // namespace
+void AnswerCodes(Arguments arguments, Answers& answers) {
+  orvik::FindOptions options;
+  bool scan = false;
+  std::size_t next = 0;
+  while (next < arguments.size()) {
+    const std::string_view option = arguments[next];
+    if (option == kEndOfOptions) {
+      ++next;
+      break;
+    }
+    if (option == kScanOption) {
+      scan = true;
+      ++next;
+      continue;
+    }
+    if (option == kFamilyOption) {
+      const auto family =
+          next + 1 < arguments.size() ? ReadFamily(arguments[next + 1]) : std::nullopt;
+      if (!family) {
+        return answers.Fail("--family needs the family code in hex, such as 28; try romcrc --help");
+      }
+      options.family = family;
+      next += 2;
+      continue;
+    }
+    // No code starts with a hyphen.
+    if (option.size() > 1 && option.front() == '-') {
+      return answers.Fail("unknown option " + std::string(option) + "; try romcrc --help");
+    }
+    break;
+  }
+  answers.SetFindOptions(options);
+  const Arguments codes = arguments.subspan(next);
+  if (scan) {
+    if (!codes.empty())
+      return answers.Fail("--scan reads standard input, no CODE; try romcrc --help");
+    return ScanLines(STDIN_FILENO, answers);
+  }
+  if (codes.empty()) return AnswerLines(STDIN_FILENO, answers);
+  AnswerArguments(codes, next + 1, answers);
+}
 
 void AnswerArguments(Arguments codes, std::size_t first, Answers& answers) {
   if (IsSpreadCode(codes)) {
@@ -89,8 +148,8 @@ void AnswerLines(int fd, Answers& answers) {
     if (line->blank) {
       continue;
     } else if (line->too_long) {
-      answers.Fail(where,
-                   ": longer than " + std::to_string(orvik::kMaxRomCodeTextLength) + " characters");
+      answers.Fail(where, ": longer than " + std::to_string(kMaxLineBytes) +
+                              " bytes; romcrc --scan reads lines of any length");
     } else {
       answers.Code(where, bytes);
     }

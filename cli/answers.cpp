@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <orvik/core/byte_text.h>
+#include <orvik/core/family_names.h>
 #include <orvik/core/hex_digit.h>
 #include <orvik/core/plain_rom_code.h>
 #include <orvik/core/rom_code_finder.h>
@@ -39,6 +40,10 @@ void WritePlace(Output& out, const Place& where) {
     out.Put('-');
     WriteNumber(out, where.last);
   }
+  if (where.character != 0) {
+    out.Write(", character ");
+    WriteNumber(out, where.character);
+  }
 }
 
 // A line of an answer or its error, in a fixed buffer; longer text is cut.
@@ -56,10 +61,15 @@ class AnswerLine {
                            static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
     return Text({digits, sizeof digits});
   }
+  // The bytes in wire order with the check byte given, or computed when there is none.
+  AnswerLine& Code(const orvik::RomCode& code, std::uint8_t check_byte) {
+    for (std::uint8_t byte : code.bytes) Byte(byte).Text(" ");
+    return Byte(check_byte);
+  }
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
-  static constexpr std::size_t kLongest = 128;
+  static constexpr std::size_t kLongest = 192;
   std::array<char, kLongest> chars_;
   std::size_t size_ = 0;
 };
@@ -100,25 +110,51 @@ std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
 
 void Answers::Code(const Place& where, std::string_view utf8) {
   // Most input of a batch is plain ASCII codes: read straight from the bytes.
-  if (const auto plain = orvik::ReadPlainRomCode(utf8)) return Answer(where, *plain);
+  if (const auto plain = orvik::ReadPlainRomCode(utf8)) return Answer(where, *plain, false);
   const auto text = Decode(where, utf8);
   if (!text) return;
-  const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text);
+  const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text, options_);
   if (const auto* error = std::get_if<orvik::NotOneRomCode>(&result)) {
+    if (error->error.fault == orvik::TextFault::kTwoCodes) return TwoCodes(where, *error);
     return Error(where, error->error);
   }
-  Answer(where, std::get<orvik::FoundRomCode>(result));
+  Answer(where, std::get<orvik::FoundRomCode>(result), false);
 }
 
-void Answers::Answer(const Place& where, const orvik::FoundRomCode& found) {
+void Answers::Found(const Place& where, const orvik::FoundRomCode& found) {
+  Answer(where, found, true);
+}
+
+// Both codes named, each with where it starts, for people to pick the one they meant.
+void Answers::TwoCodes(const Place& where, const orvik::NotOneRomCode& two) {
+  err_.Write(kProgram);
+  WritePlace(err_, where);
+  err_.Write(": two different ROM codes");
+  for (std::size_t i = 0; i < two.codes.size(); ++i) {
+    const orvik::FoundRomCode& found = two.codes[i];
+    const std::uint8_t check_byte =
+        found.code.check_byte.value_or(orvik::ComputeRomCrc(found.code.bytes));
+    AnswerLine line;
+    line.Text(i == 0 ? ", " : " and ").Code(found.code, check_byte).Text(" at character ");
+    err_.Write(line.view());
+    WriteNumber(err_, found.position + 1);
+  }
+  err_.Put('\n');
+  Note(ExitStatus::kUnreadable);
+}
+
+void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where) {
   const orvik::RomCode& code = found.code;
   const std::uint8_t crc = found.verdict == orvik::CheckByteVerdict::kRight
                                ? *code.check_byte
                                : orvik::ComputeRomCrc(code.bytes);
   // The line is put together here and written at once: this runs for every line of a batch.
+  if (say_where) {
+    WritePlace(out_, where);
+    out_.Write(": ");
+  }
   AnswerLine line;
-  for (std::uint8_t byte : code.bytes) line.Byte(byte).Text(" ");
-  line.Byte(crc);
+  line.Code(code, crc);
   switch (found.verdict) {
     case orvik::CheckByteVerdict::kAbsent:
       break;
@@ -128,6 +164,15 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found) {
     case orvik::CheckByteVerdict::kWrong:
       line.Text("  check byte ").Byte(*code.check_byte).Text(" wrong");
       break;
+  }
+  if (const auto family = orvik::FamilyName(code.bytes.front())) line.Text("  ").Text(*family);
+  if (found.uncertain && found.other_reading) {
+    // Nothing decided between the readings: never shown as sure.
+    const orvik::RomCode& other = *found.other_reading;
+    line.Text("  uncertain, also reads as ")
+        .Code(other, other.check_byte.value_or(orvik::ComputeRomCrc(other.bytes)));
+  } else if (found.uncertain) {
+    line.Text("  uncertain");
   }
   out_.Write(line.Text("\n").view());
   if (found.verdict != orvik::CheckByteVerdict::kWrong) return;

@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <orvik/core/rom_code_finder.h>
 #include <orvik/core/text_error.h>
 #include "output.h"
-
-namespace orvik {
-struct FoundRomCode;
-}
 
 namespace romcrc {
 
@@ -23,11 +20,13 @@ enum class ExitStatus {
   kUnreadable = 2,  // some input could not be read, or the answers could not be written
 };
 
-// Where an input came from, for the errors: "argument 2", "arguments 1-8", "line 5".
+// Where an input came from, for the errors: "argument 2", "arguments 1-8", "line 5",
+// "line 5, character 12".
 struct Place {
   std::string_view kind;
-  std::size_t number = 0;  // counted from 1
-  std::size_t last = 0;    // of a range of arguments, else 0
+  std::size_t number = 0;     // counted from 1
+  std::size_t last = 0;       // of a range of arguments, else 0
+  std::size_t character = 0;  // counted from 1, or 0 for the whole
 };
 
 // Writes the answers to standard output and the errors, each with where its input came
@@ -37,8 +36,14 @@ class Answers {
  public:
   Answers(Output& out, Output& err) : out_(out), err_(err) {}
 
-  // Reads one ROM code given as UTF-8 and answers it.
+  // How codes are found: the family code for a bare 48-bit ID (--family).
+  void SetFindOptions(const orvik::FindOptions& options) { options_ = options; }
+  const orvik::FindOptions& find_options() const { return options_; }
+
+  // Reads the one ROM code of a text given as UTF-8 and answers it.
   void Code(const Place& where, std::string_view utf8);
+  // Answers a code found in free text, saying where it was found.
+  void Found(const Place& where, const orvik::FoundRomCode& found);
   // The UTF-8 text decoded, or nothing after an error.
   std::optional<std::u16string> Decode(const Place& where, std::string_view utf8);
   void Error(const Place& where, const orvik::TextError& error);
@@ -59,12 +64,14 @@ class Answers {
   ExitStatus status() const { return status_; }
 
  private:
-  void Answer(const Place& where, const orvik::FoundRomCode& found);
+  void Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where);
+  void TwoCodes(const Place& where, const orvik::NotOneRomCode& two);
   void Complain(const Place* where, std::string_view message);
   void Note(ExitStatus status);
 
   Output& out_;
   Output& err_;
+  orvik::FindOptions options_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };
 

@@ -52,8 +52,12 @@ void BlankRun::Feed(std::string_view bytes) {
   }
 }
 
-LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait)
-    : fd_(fd), max_bytes_(max_bytes), before_wait_(std::move(before_wait)) {}
+LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,
+                       LongLines long_lines)
+    : fd_(fd),
+      max_bytes_(max_bytes),
+      before_wait_(std::move(before_wait)),
+      long_lines_(long_lines) {}
 
 LineReader::Fill LineReader::Refill() {
   before_wait_();
@@ -96,7 +100,14 @@ std::optional<InputLine> LineReader::Next() {
     const char* const start = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
     const auto* line_break = static_cast<const char*>(std::memchr(start, kLineBreak, available));
-    const std::size_t taken = line_break ? static_cast<std::size_t>(line_break - start) : available;
+    std::size_t taken = line_break ? static_cast<std::size_t>(line_break - start) : available;
+    if (long_lines_ == LongLines::kInPieces && kept_.size() + taken > max_bytes_) {
+      // The rest stays in the buffer for the next piece.
+      taken = max_bytes_ - kept_.size();
+      kept_.append(start, taken);
+      begin_ += taken;
+      return InputLine{kept_, false, false, true};
+    }
     const std::string_view piece(start, taken);
     begin_ += taken + (line_break ? 1 : 0);
     blanks.Feed(piece);

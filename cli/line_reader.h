@@ -12,8 +12,15 @@ namespace romcrc {
 struct InputLine {
   // Without the line break and the CR of a CRLF; its first bytes only when too_long.
   std::string_view bytes;
-  bool too_long = false;  // more than the bytes kept
-  bool blank = false;     // nothing but blanks, however long
+  bool too_long = false;   // more than the bytes kept
+  bool blank = false;      // nothing but blanks, however long
+  bool continues = false;  // a piece of a long line, whose next piece comes next
+};
+
+// What becomes of the bytes of a line beyond max_bytes.
+enum class LongLines {
+  kCut,       // dropped: the line is too long, and says so
+  kInPieces,  // returned as further pieces of max_bytes at most
 };
 
 // Lines of a file descriptor read with read(2) into a buffer of its own, keeping at most
@@ -24,7 +31,8 @@ struct InputLine {
 class LineReader {
  public:
   // before_wait runs before each read that may wait for more input.
-  LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait);
+  LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,
+             LongLines long_lines = LongLines::kCut);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -42,6 +50,7 @@ class LineReader {
   int fd_;
   std::size_t max_bytes_;
   std::function<void()> before_wait_;
+  LongLines long_lines_;
   int error_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

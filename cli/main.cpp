@@ -15,8 +15,6 @@ namespace {
 using romcrc::Answers;
 using romcrc::Arguments;
 
-constexpr std::string_view kEndOfOptions = "--";
-
 void Run(Arguments arguments, Answers& answers) {
   if (arguments.empty()) return romcrc::AnswerLines(STDIN_FILENO, answers);
   const std::string_view first = arguments.front();
@@ -27,16 +25,9 @@ void Run(Arguments arguments, Answers& answers) {
     // The HEX arguments follow --data, so the first of them is argument 2.
     return romcrc::AnswerData(arguments.subspan(1), 2, answers);
   }
-  if (first == kEndOfOptions) {
-    if (arguments.size() == 1) return romcrc::AnswerLines(STDIN_FILENO, answers);
-    return romcrc::AnswerArguments(arguments.subspan(1), 2, answers);
-  }
   if (romcrc::IsBusOption(first)) return romcrc::AnswerBusOptions(arguments, answers);
-  // No code starts with a hyphen.
-  if (first.size() > 1 && first.front() == '-') {
-    return answers.Fail("unknown option " + std::string(first) + "; try romcrc --help");
-  }
-  romcrc::AnswerArguments(arguments, 1, answers);
+  // Codes, the options for reading them, or an unknown option.
+  romcrc::AnswerCodes(arguments, answers);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "utf8.h"
 
+#include <algorithm>
+
 namespace romcrc {
 namespace {
 
@@ -10,6 +12,7 @@ constexpr char16_t kLowSurrogateBase = 0xDC00;
 constexpr int kSurrogateBits = 10;
 constexpr unsigned kContinuationBits = 6;
 constexpr std::uint8_t kContinuationPayload = 0x3F;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The lead byte tells the length and its own payload bits; the second byte's range shuts
 // out overlong forms, surrogates and values above U+10FFFF.
@@ -37,37 +40,77 @@ const Lead* FindLead(std::uint8_t byte) {
   return nullptr;
 }
 
+// One character at bytes[i]: its value and length, or where and how it fails.
+struct Decoded {
+  char32_t c = 0;
+  int length = 0;          // 0 when it fails
+  std::size_t fault = 0;   // the byte that does not fit
+  bool cut_short = false;  // the bytes end inside a character that was right so far
+};
+
+Decoded DecodeOne(std::string_view bytes, std::size_t i) {
+  const auto byte_at = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+  const Lead* lead = FindLead(byte_at(i));
+  if (!lead) return {0, 0, i, false};
+  char32_t c = byte_at(i) & lead->payload;
+  for (int k = 1; k < lead->length; ++k) {
+    const std::size_t at = i + k;
+    if (at >= bytes.size()) return {0, 0, i, true};
+    const std::uint8_t min = k == 1 ? lead->second_min : 0x80;
+    const std::uint8_t max = k == 1 ? lead->second_max : 0xBF;
+    if (byte_at(at) < min || byte_at(at) > max) return {0, 0, at, false};
+    c = (c << kContinuationBits) | (byte_at(at) & kContinuationPayload);
+  }
+  return {c, lead->length, 0, false};
+}
+
+void Append(char32_t c, std::u16string& text) {
+  if (c <= kLastBasicPlane) {
+    text.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= kFirstSupplementary;
+    text.push_back(static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits)));
+    text.push_back(static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF)));
+  }
+}
+
 }  // namespace
 
 std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());
   std::size_t characters = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto byte_at = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
-    const Lead* lead = FindLead(byte_at(i));
-    if (!lead) return Utf8Error{characters, byte_at(i)};
-    char32_t c = byte_at(i) & lead->payload;
-    for (int k = 1; k < lead->length; ++k) {
-      const std::size_t at = i + k;
-      if (at >= bytes.size()) return Utf8Error{characters, byte_at(i)};
-      const std::uint8_t min = k == 1 ? lead->second_min : 0x80;
-      const std::uint8_t max = k == 1 ? lead->second_max : 0xBF;
-      if (byte_at(at) < min || byte_at(at) > max) return Utf8Error{characters, byte_at(at)};
-      c = (c << kContinuationBits) | (byte_at(at) & kContinuationPayload);
+  for (std::size_t i = 0; i < bytes.size(); ++characters) {
+    const Decoded decoded = DecodeOne(bytes, i);
+    if (decoded.length == 0) {
+      return Utf8Error{characters, static_cast<std::uint8_t>(bytes[decoded.fault])};
     }
-    i += lead->length;
-    ++characters;
-    if (c <= kLastBasicPlane) {
-      text.push_back(static_cast<char16_t>(c));
-    } else {
-      c -= kFirstSupplementary;
-      text.push_back(static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits)));
-      text.push_back(static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF)));
-    }
+    Append(decoded.c, text);
+    i += static_cast<std::size_t>(decoded.length);
   }
   return text;
+}
+
+std::size_t AppendUtf8Leniently(std::string_view bytes, std::u16string& text) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, most of any log, widened in one go.
+    std::size_t ascii = i;
+    while (ascii < bytes.size() && static_cast<std::uint8_t>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      const std::size_t old_size = text.size();
+      text.resize(old_size + (ascii - i));
+      std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                bytes.begin() + static_cast<std::ptrdiff_t>(ascii),
+                text.begin() + static_cast<std::ptrdiff_t>(old_size));
+      i = ascii;
+      continue;
+    }
+    const Decoded decoded = DecodeOne(bytes, i);
+    if (decoded.cut_short) return bytes.size() - i;
+    Append(decoded.length ? decoded.c : kReplacementCharacter, text);
+    i += decoded.length ? static_cast<std::size_t>(decoded.length) : 1;
+  }
+  return 0;
 }
 
 }  // namespace romcrc

@@ -17,4 +17,9 @@ struct Utf8Error {
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing beyond U+10FFFF.
 std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes);
 
+// The same, appended to text, for free text where bytes that are no UTF-8 are just no code:
+// each becomes U+FFFD. A character cut short at the end is left out; the count of its bytes
+// is returned, for the caller to put before the next piece.
+std::size_t AppendUtf8Leniently(std::string_view bytes, std::u16string& text);
+
 }  // namespace romcrc

@@ -27,9 +27,10 @@ awk -v lines="$kLines" 'BEGIN {
       100 + i / 1000, (i % 1000) * 1000
 }' >"$scratch/kernel.log"
 
-# The two programs agree on the clean lines before anything is timed.
+# The two programs agree on the clean lines before anything is timed; the loop knows no
+# family names.
 "$loop" <"$scratch/clean" >"$scratch/loop.out"
-"$romcrc" <"$scratch/clean" >"$scratch/romcrc.out"
+"$romcrc" <"$scratch/clean" | sed 's/  DS18B20$//' >"$scratch/romcrc.out"
 cmp -s "$scratch/loop.out" "$scratch/romcrc.out" || { echo "romcrc and the loop disagree" >&2; exit 1; }
 
 # name|command|input
@@ -38,6 +39,7 @@ cases=(
   "clean|$romcrc|clean"
   "wrong|$romcrc|wrong"
   "unreadable|$romcrc|unreadable"
+  "scan|$romcrc --scan|kernel.log"
 )
 
 # One run's wall time in microseconds; answers and errors go to /dev/null.
@@ -58,14 +60,16 @@ done
 
 median() { sort -n "$scratch/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e6 }'; }
 loop_s=$(median loop) clean_s=$(median clean) wrong_s=$(median wrong)
-unreadable_s=$(median unreadable)
+unreadable_s=$(median unreadable) scan_s=$(median scan)
 
 echo "medians of $runs interleaved runs, $kLines lines each"
-awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$unreadable_s" '
+awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$unreadable_s" \
+  -v scan="$scan_s" -v scan_mb="$(($(stat -c %s "$scratch/kernel.log") / 1000000))" '
   function row(work, seconds, against, ratio) { printf "%-40s %8.3f s   %s %.2fx\n", work, seconds, against, ratio }
   BEGIN {
     printf "%-40s %8.3f s\n", "plain C loop, clean lines", loop
     row("romcrc, clean lines", clean, "speed against the loop:", loop / clean)
     row("romcrc, wrong check bytes", wrong, "time against clean lines:", wrong / clean)
     row("romcrc, unreadable lines", unreadable, "time against clean lines:", unreadable / clean)
+    row("romcrc --scan, kernel log (" scan_mb " MB)", scan, "time against the loop:", scan / loop)
   }'

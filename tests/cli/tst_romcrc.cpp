@@ -83,6 +83,16 @@ void Break(Stream stream) {
   }
 }
 
+// A terminal takes in a few KiB at a time, more as the program reads.
+bool WriteAll(int fd, QByteArray bytes) {
+  while (!bytes.isEmpty()) {
+    const ssize_t written = ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (written <= 0) return false;
+    bytes.remove(0, written);
+  }
+  return true;
+}
+
 // The process's state in /proc is S (sleeping, here in a read), or the time is up.
 void WaitUntilAsleep(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -114,8 +124,7 @@ Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up 
   process.start(QStringLiteral(ROMCRC_PATH), {});
   ::close(slave);
   Outcome outcome;
-  if (process.waitForStarted(kTimeoutMs) &&
-      ::write(master, typed.constData(), typed.size()) == typed.size()) {
+  if (process.waitForStarted(kTimeoutMs) && WriteAll(master, typed)) {
     if (!before_hang_up.isEmpty()) {
       while (!outcome.out.startsWith(before_hang_up) && process.waitForReadyRead(kTimeoutMs)) {
         outcome.out += process.readAllStandardOutput();
@@ -137,8 +146,12 @@ Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up 
 }
 
 const QByteArray kCode = "28 1D 3C 6B 05 00 00 9B";
-const QByteArray kRight = kCode + "  check byte right\n";
-const QByteArray kReversed = kCode + "  check byte right, read reversed\n";
+const QString kLineTooLong = QStringLiteral(
+    "romcrc: line %1: longer than 4096 bytes; romcrc --scan reads lines of any length\n");
+const QByteArray kFamily = "  DS18B20";  // the name of family 28, after the verdict
+const QByteArray kPlain = kCode + kFamily + "\n";
+const QByteArray kRight = kCode + "  check byte right" + kFamily + "\n";
+const QByteArray kReversed = kCode + "  check byte right, read reversed" + kFamily + "\n";
 
 }  // namespace
 
@@ -167,25 +180,28 @@ void TestRomcrc::answers_data() {
   QTest::addColumn<int>("status");
   const QByteArray none;
 
-  QTest::newRow("code without check byte") << QStringList{"281d3c6b050000"} << none << kCode + "\n"
-                                           << none << kAllRight;
+  QTest::newRow("code without check byte")
+      << QStringList{"281d3c6b050000"} << none << kPlain << none << kAllRight;
   QTest::newRow("right check byte")
       << QStringList{"28 1D 3C 6B 05 00 00 9B"} << none << kRight << none << kAllRight;
   QTest::newRow("read reversed") << QStringList{"9B 00 00 05 6B 3C 1D 28"} << none << kReversed
                                  << none << kAllRight;
   QTest::newRow("wrong check byte")
-      << QStringList{"28.0000056b3c1d.9c"} << none << kCode + "  check byte 9C wrong\n"
+      << QStringList{"28.0000056b3c1d.9c"} << none
+      << kCode + "  check byte 9C wrong" + kFamily + "\n"
       << QByteArray("romcrc: argument 1: check byte 9C is wrong, the right one is 9B\n")
       << kWrongCheckByte;
   QTest::newRow("several codes, the third wrong")
       << QStringList{"0x9b0000056b3c1d28", "{0x02,0x1C,0xB8,0x01,0x0,0x0,0x0}",
                      "28:1D:3C:6B:5:0:0:42"}
-      << none << kRight + "02 1C B8 01 00 00 00 A2\n" + kCode + "  check byte 42 wrong\n"
+      << none
+      << kRight + "02 1C B8 01 00 00 00 A2  DS1991\n" + kCode + "  check byte 42 wrong" + kFamily +
+             "\n"
       << QByteArray("romcrc: argument 3: check byte 42 is wrong, the right one is 9B\n")
       << kWrongCheckByte;
   QTest::newRow("an unreadable code outweighs a wrong check byte")
       << QStringList{"28 1D 3C 6B 05 00 00 42", "28 1D 3G"} << none
-      << kCode + "  check byte 42 wrong\n"
+      << kCode + "  check byte 42 wrong" + kFamily + "\n"
       << QByteArray(
              "romcrc: argument 1: check byte 42 is wrong, the right one is 9B\n"
              "romcrc: argument 2, character 8 'G': not a hexadecimal digit or separator\n")
@@ -225,14 +241,13 @@ void TestRomcrc::answers_data() {
       << kUnreadable;
 
   QTest::newRow("-- ends the options")
-      << QStringList{"--", "281d3c6b050000", "--help", "28 1D 3G"} << none << kCode + "\n"
+      << QStringList{"--", "281d3c6b050000", "--help", "28 1D 3G"} << none << kPlain
       << QByteArray(
-             "romcrc: argument 3, character 1 '-': no byte before this separator\n"
+             "romcrc: argument 3: no ROM code in the text\n"
              "romcrc: argument 4, character 8 'G': not a hexadecimal digit or separator\n")
       << kUnreadable;
   QTest::newRow("-- alone: standard input")
-      << QStringList{"--"} << QByteArray("281d3c6b050000\n") << kCode + "\n"
-      << none << kAllRight;
+      << QStringList{"--"} << QByteArray("281d3c6b050000\n") << kPlain << none << kAllRight;
   QTest::newRow("-- before bytes as arguments, numbered as given")
       << QStringList{"--", "9C", "00", "00", "05", "6B", "3C", "1D", "28"} << none
       << QByteArray("9C 00 00 05 6B 3C 1D 8C  check byte 28 wrong\n")
@@ -240,14 +255,14 @@ void TestRomcrc::answers_data() {
       << kWrongCheckByte;
   QTest::newRow("an unquoted C array of eight bytes")
       << QStringList{"0x28,", "0x9D,", "0xB6,", "0xAB,", "0x05,", "0x00,", "0x00,", "0x3E"} << none
-      << QByteArray("28 9D B6 AB 05 00 00 3E  check byte right\n") << none << kAllRight;
+      << "28 9D B6 AB 05 00 00 3E  check byte right" + kFamily + "\n"
+      << none << kAllRight;
   QTest::newRow("an unquoted C array of seven bytes, with its braces")
-      << QStringList{"{0x28,", "0x1D,", "0x3C,", "0x6B,", "0x5,", "0x0,", "0x0}"} << none
-      << kCode + "\n"
+      << QStringList{"{0x28,", "0x1D,", "0x3C,", "0x6B,", "0x5,", "0x0,", "0x0}"} << none << kPlain
       << none << kAllRight;
   QTest::newRow("an unquoted C array, errors placed in the joined text")
       << QStringList{"{0x28,", "0x1D,", "0x3C,", "0x6B,", "0x5,", "0x0,", "0x0,", "0x42}"} << none
-      << kCode + "  check byte 42 wrong\n"
+      << kCode + "  check byte 42 wrong" + kFamily + "\n"
       << QByteArray("romcrc: arguments 1-8: check byte 42 is wrong, the right one is 9B\n")
       << kWrongCheckByte;
 
@@ -256,7 +271,7 @@ void TestRomcrc::answers_data() {
       << QByteArray(
              "28-0000056b3c1d\n\n  \t\n9B 00 00 05 6B 3C 1D 28\r\n28 1D 3G\n"
              "281D3C6B05000042")
-      << kCode + "\n" + kReversed + kCode + "  check byte 42 wrong\n"
+      << kPlain + kReversed + kCode + "  check byte 42 wrong" + kFamily + "\n"
       << QByteArray(
              "romcrc: line 5, character 8 'G': not a hexadecimal digit or separator\n"
              "romcrc: line 6: check byte 42 is wrong, the right one is 9B\n")
@@ -266,12 +281,10 @@ void TestRomcrc::answers_data() {
                                                          << QByteArray(
                                                                 "\xEF\xBB\xBF"
                                                                 "281d3c6b050000\n")
-                                                         << kCode + "\n"
-                                                         << none << kAllRight;
+                                                         << kPlain << none << kAllRight;
   QTest::newRow("lines that are no UTF-8")
       << QStringList{}
-      << QByteArray("28 1D\xFF\n\xC0\xAF\n28\xED\xA0\x80\n1D\xE2\x82\n281d3c6b050000\n")
-      << kCode + "\n"
+      << QByteArray("28 1D\xFF\n\xC0\xAF\n28\xED\xA0\x80\n1D\xE2\x82\n281d3c6b050000\n") << kPlain
       << QByteArray(
              "romcrc: line 1, character 6: not UTF-8 (byte FF)\n"   // never a byte
              "romcrc: line 2, character 1: not UTF-8 (byte C0)\n"   // overlong
@@ -280,22 +293,18 @@ void TestRomcrc::answers_data() {
       << kUnreadable;
   QTest::newRow("a line of ten million digits, then a code")
       << QStringList{} << QByteArray(10'000'000, '0') + "\n281d3c6b050000\n"
-      << kCode + "\n"
-      << QByteArray("romcrc: line 1: longer than 200 characters\n") << kUnreadable;
+      << kPlain << kLineTooLong.arg(1).toUtf8() << kUnreadable;
   QTest::newRow("blank lines are skipped however long, no-break and zero-width spaces too")
       << QStringList{}
       << QByteArray(700, ' ') + "\n\xC2\xA0\t\xC2\xA0\n\xE2\x80\x8B\r\n" +
              QByteArray(10'000, '\t') + "\n281d3c6b050000\n"
-      << kCode + "\n"
-      << none << kAllRight;
+      << kPlain << none << kAllRight;
   QTest::newRow("the CR of a CRLF is no character of the line")
       << QStringList{}
-      << QByteArray(186, ' ') + "281d3c6b050000\r\n" + QByteArray(187, ' ') + "281d3c6b050000\r\n"
-      << kCode + "\n"
-      << QByteArray("romcrc: line 2: longer than 200 characters\n") << kUnreadable;
+      << QByteArray(4082, ' ') + "281d3c6b050000\r\n" + QByteArray(4083, ' ') + "281d3c6b050000\r\n"
+      << kPlain << kLineTooLong.arg(2).toUtf8() << kUnreadable;
   QTest::newRow("code arguments leave standard input alone")
-      << QStringList{"281d3c6b050000"} << QByteArray("junk\n") << kCode + "\n"
-      << none << kAllRight;
+      << QStringList{"281d3c6b050000"} << QByteArray("junk\n") << kPlain << none << kAllRight;
 
   QTest::newRow("data: a scratchpad's CRC")
       << QStringList{"--data", "50", "05", "4B", "46", "7F", "FF", "0C", "10"} << none
@@ -315,6 +324,101 @@ void TestRomcrc::answers_data() {
   QTest::newRow("data without bytes")
       << QStringList{"--data"} << none << none
       << QByteArray("romcrc: --data needs the bytes; try romcrc --help\n") << kUnreadable;
+
+  QTest::newRow("codes among words, as tools print them")
+      << QStringList{"ROM #0 : 28ECEDC7050000F6",
+                     "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee "
+                     "crc 9b",
+                     "/mnt/1wire/10.67C6697351FF.8D/temperature", "28.E33966040000"}
+      << none
+      << QByteArray(
+             "28 EC ED C7 05 00 00 F6  check byte right  DS18B20\n"
+             "28 EE 44 74 1F 16 02 9B  check byte right  DS18B20\n"
+             "10 67 C6 69 73 51 FF 8D  check byte right  DS18S20\n"
+             "28 E3 39 66 04 00 00 1E  DS18B20\n")
+      << none << kAllRight;
+  QTest::newRow("lines among words; a line without a code is named")
+      << QStringList{}
+      << QByteArray(
+             "Searching the 1-Wire LAN\n"
+             "ROM = 28 9 8A B4 6 0 0 B1\n"
+             "bytearray(b'(\\x82\\x9b\\x94\\x05\\x00\\x00\\x87')\n")
+      << QByteArray(
+             "28 09 8A B4 06 00 00 B0  check byte B1 wrong  DS18B20\n"
+             "28 82 9B 94 05 00 00 87  check byte right  DS18B20\n")
+      << QByteArray(
+             "romcrc: line 1: no ROM code in the text\n"
+             "romcrc: line 2: check byte B1 is wrong, the right one is B0\n")
+      << kUnreadable;
+  QTest::newRow("two different codes: both named, where each starts")
+      << QStringList{"28 1D 3C 6B 05 00 00 9B and 10.67C6697351FF.8D"} << none << none
+      << QByteArray(
+             "romcrc: argument 1: two different ROM codes, 28 1D 3C 6B 05 00 00 9B at character "
+             "1 and 10 67 C6 69 73 51 FF 8D at character 29\n")
+      << kUnreadable;
+  QTest::newRow("the same code twice is one code")
+      << QStringList{"28-0000056b3c1d is 28 1D 3C 6B 05 00 00"} << none << kPlain << none
+      << kAllRight;
+  QTest::newRow("family: a bare 48-bit ID, in arguments and lines")
+      << QStringList{"--family", "28", R"("Id":"011543E249BA")"} << none
+      << QByteArray("28 BA 49 E2 43 15 01 1A  DS18B20\n") << none << kAllRight;
+  QTest::newRow("family: standard input, Russian-layout letters")
+      << QStringList{"--family", QString::fromUtf8("1с")} << QByteArray("0000056B3C1D\n")
+      << QByteArray("1C 1D 3C 6B 05 00 00 7B  DS28E04-100\n") << none << kAllRight;
+  QTest::newRow("family: no byte")
+      << QStringList{"--family", "283", "011543E249BA"} << none << none
+      << QByteArray(
+             "romcrc: --family needs the family code in hex, such as 28; try romcrc --help\n")
+      << kUnreadable;
+  QTest::newRow("family: nothing after it")
+      << QStringList{"--family"} << none << none
+      << QByteArray(
+             "romcrc: --family needs the family code in hex, such as 28; try romcrc --help\n")
+      << kUnreadable;
+
+  QTest::newRow("scan: every code with its line and character, words passed over")
+      << QStringList{"--scan"}
+      << QByteArray(
+             "[    4.118123] w1_master_driver w1_bus_master1: Attaching one wire slave "
+             "28.02161f7444ee crc 9b\n"
+             "Searching the 1-Wire LAN\n"
+             "\n"
+             "ROM #0 : 28ECEDC7050000F6 and ROM #1 : 28.0000056b3c1d.9c\n"
+             "\xFF\xFE 28-0000056b3c1d\n")
+      << QByteArray(
+             "line 1, character 74: 28 EE 44 74 1F 16 02 9B  check byte right  DS18B20\n"
+             "line 4, character 10: 28 EC ED C7 05 00 00 F6  check byte right  DS18B20\n"
+             "line 4, character 40: " +
+             kCode + "  check byte 9C wrong" + kFamily +
+             "\n"
+             "line 5, character 4: " +
+             kPlain)
+      << QByteArray("romcrc: line 4, character 40: check byte 9C is wrong, the right one is 9B\n")
+      << kWrongCheckByte;
+  QTest::newRow("scan: no code at all is no error")
+      << QStringList{"--scan"} << QByteArray("Searching the 1-Wire LAN\nnothing found\n") << none
+      << none << kAllRight;
+  QTest::newRow("scan: --family finds bare IDs")
+      << QStringList{"--family", "28", "--scan"}
+      << QByteArray(R"({"DS18B20":{"Id":"011543E249BA","Temperature":21.5}})"
+                    "\n")
+      << QByteArray("line 1, character 19: 28 BA 49 E2 43 15 01 1A  DS18B20\n") << none
+      << kAllRight;
+  QTest::newRow("scan: lines of any length, codes across the pieces they are read in")
+      << QStringList{"--scan"}
+      << QByteArray(65520, 'x') + " 28.2e2bb8569d80 crc 39 " + QByteArray(65500, 'y') +
+             " 10.67C6697351FF.8D " + QByteArray(300'000, 'z') + "\n" + QByteArray(65535, 'x') +
+             "\xC3\xA9 28-0000056b3c1d\n"
+      << QByteArray(
+             "line 1, character 65522: 28 80 9D 56 B8 2B 2E 39  check byte right  DS18B20\n"
+             "line 1, character 131046: 10 67 C6 69 73 51 FF 8D  check byte right  DS18S20\n"
+             "line 2, character 65538: " +
+             kPlain)
+      << none << kAllRight;
+  QTest::newRow("scan reads standard input only")
+      << QStringList{"--scan", "281d3c6b050000"} << none << none
+      << QByteArray("romcrc: --scan reads standard input, no CODE; try romcrc --help\n")
+      << kUnreadable;
 
   QTest::newRow("version") << QStringList{"--version"} << none
                            << QByteArray("romcrc " ORVIK_VERSION "\n") << none << kAllRight;
@@ -367,6 +471,9 @@ void TestRomcrc::brokenStreams_data() {
       << QStringList{"--help"} << none << Stream::kOutputFull
       << QByteArray("romcrc: cannot write standard output: No space left on device\n")
       << kUnreadable;
+  QTest::newRow("scan: standard input a directory")
+      << QStringList{"--scan"} << none << Stream::kInputDirectory
+      << QByteArray("romcrc: cannot read standard input: Is a directory\n") << kUnreadable;
   QTest::newRow("standard output closed")
       << QStringList{"281d3c6b050000"} << none << Stream::kOutputClosed
       << QByteArray("romcrc: cannot write standard output: Bad file descriptor\n") << kUnreadable;
@@ -402,29 +509,30 @@ void TestRomcrc::terminal_data() {
   QTest::addColumn<QByteArray>("err");
   QTest::addColumn<int>("status");
   const QByteArray none;
-  const QByteArray end_of_file = "\x04";  // Ctrl-D: a line without Enter, or at its start the end
+  const QByteArray end_of_file = "\x04";
+  // A terminal takes at most 4095 characters a line: a longer one is sent in two parts.
+  const QByteArray long_start(3000, '0');
+  const QByteArray long_end(1500, '0');  // Ctrl-D: a line without Enter, or at its start the end
 
   QTest::newRow("each answer as its line is typed, then a hang-up")
       << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
-      << kCode + "  check byte 9C wrong\n" + kCode + "\n"
-      << kCode + "  check byte 9C wrong\n" + kCode + "\n"
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
       << QByteArray(
              "romcrc: line 1: check byte 9C is wrong, the right one is 9B\n"
              "romcrc: cannot read standard input after line 2: Input/output error\n")
       << kUnreadable;
   QTest::newRow("Ctrl-D inside a too-long line ends it, and the count goes on")
-      << QByteArray(700, '0') + end_of_file + end_of_file + "281d3c6b050000\n" +
-             QByteArray(700, '0') + "\n28 1D 3G\n" + end_of_file
-      << none << kCode + "\n"
-      << QByteArray(
-             "romcrc: line 1: longer than 200 characters\n"
-             "romcrc: line 3: longer than 200 characters\n"
-             "romcrc: line 4, character 8 'G': not a hexadecimal digit or separator\n")
+      << long_start + end_of_file + long_end + end_of_file + end_of_file + "281d3c6b050000\n" +
+             long_start + end_of_file + long_end + "\n28 1D 3G\n" + end_of_file
+      << none << kPlain
+      << kLineTooLong.arg(1).toUtf8() + kLineTooLong.arg(3).toUtf8() +
+             "romcrc: line 4, character 8 'G': not a hexadecimal digit or separator\n"
       << kUnreadable;
   QTest::newRow("a line sent with Ctrl-D twice, without Enter")
       << "281d3c6b05" + end_of_file + "0000" + end_of_file + end_of_file + "28 1D 3G\n" +
              end_of_file
-      << none << kCode + "\n"
+      << none << kPlain
       << QByteArray("romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n")
       << kUnreadable;
 }
@@ -448,10 +556,9 @@ void TestRomcrc::errorsAmongAnswersOnOneStream() {
   const Outcome outcome = Run("/bin/sh", {"-c", R"sh(exec "$0" 2>&1)sh", ROMCRC_PATH},
                               "281d3c6b050000\n28 1D 3G\n281D3C6B05000042\n281d3c6b050000\n");
   QCOMPARE(outcome.out,
-           kCode + "\n" +
-               "romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n" + kCode +
-               "  check byte 42 wrong\n" +
-               "romcrc: line 3: check byte 42 is wrong, the right one is 9B\n" + kCode + "\n");
+           kPlain + "romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n" +
+               kCode + "  check byte 42 wrong" + kFamily + "\n" +
+               "romcrc: line 3: check byte 42 is wrong, the right one is 9B\n" + kPlain);
   QCOMPARE(outcome.status, kUnreadable);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace orvik {
+
+// A cheap test of a line's words before the ROM-code finder reads it: where in the line the
+// finder can first find a code, or the line's length when it can find none. Text before that
+// holds no code and may be left unread; the place is put a few words before the first word
+// that could begin a code, which is as far as the finder looks back.
+//
+// A code is a word of at least 12 hex digits (a name, a number, a bare ID) or a run of at
+// least seven hex or decimal words (bytes, lists) with no other word between them; brackets,
+// quotes and marks around them are kept within the few words before. A line with anything
+// but ASCII, or with a Python bytes literal, gives 0: the finder reads it all.
+std::size_t RomCodeSearchStart(std::string_view line);
+
+}  // namespace orvik
