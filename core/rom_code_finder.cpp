@@ -31,7 +31,7 @@ bool LooksLikeDevice(const FoundRomCode& code) {
 
 void Scan(std::u16string_view text, const FindOptions& options,
           const std::function<bool(const FoundRomCode&)>& found, ScanNotes* notes) {
-  TokenWindow window(text);
+  TokenWindow window(text, options.pass_over_lines_without_code);
   std::size_t index = 0;
   for (;;) {
     const Token& token = window.At(index, 0);
@@ -166,6 +166,7 @@ std::vector<FoundRomCode> DistinctRomCodes(const std::vector<FoundRomCode>& foun
 OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& options) {
   FindOptions one_code = options;
   one_code.bare_needs_right_check = false;
+  one_code.pass_over_lines_without_code = false;
   std::optional<FoundRomCode> first;
   std::optional<FoundRomCode> second;
   ScanNotes notes;

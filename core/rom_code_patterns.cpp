@@ -189,9 +189,10 @@ constexpr char16_t Closing(char16_t open) {
   }
 }
 
+// Left uninitialised in the run's array: each is written before it is read.
 struct RunItem {
-  const Token* word = nullptr;
-  bool quoted = false;
+  const Token* word;
+  bool quoted;
 };
 
 // Bytes one by one with the same separator between each two: 28 1D 3C ..., 28:1D:...,
@@ -217,7 +218,7 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
   // bytes from being read again from each of them.
   if (!open && (IsMark(at[-1]) || IsBlank(at[-1])) && IsByteLike(at[-2])) return std::nullopt;
 
-  std::array<RunItem, kMaxRunItems> items{};
+  std::array<RunItem, kMaxRunItems> items;
   std::ptrdiff_t count = 0;
   char16_t separator = 0;  // the mark, or ' ' for blanks alone
   std::ptrdiff_t item_end = k;

@@ -140,6 +140,31 @@ std::optional<std::uint8_t> EscapedByte(char16_t c) {
   }
 }
 
+// What an ASCII character makes of the word it is in; 0 for one that ends a word.
+constexpr std::uint8_t kDigitBit = 1;
+constexpr std::uint8_t kLowerHexBit = 2;
+constexpr std::uint8_t kUpperHexBit = 4;
+constexpr std::uint8_t kOtherBit = 8;  // a letter past F, '_', or any letter beyond ASCII
+
+constexpr auto kWordBits = [] {
+  std::array<std::uint8_t, 128> bits{};
+  for (char16_t c = 0; c < bits.size(); ++c) {
+    if (c >= u'0' && c <= u'9') {
+      bits[c] = kDigitBit;
+    } else if (c >= u'a' && c <= u'f') {
+      bits[c] = kLowerHexBit;
+    } else if (c >= u'A' && c <= u'F') {
+      bits[c] = kUpperHexBit;
+    } else if (AsciiClass(c) == CharClass::kWord) {
+      bits[c] = kOtherBit;
+    }
+  }
+  return bits;
+}();
+
+constexpr std::size_t kPrefixLength = 2;  // 0x
+constexpr std::size_t kIdDigits = 12;     // the 48-bit ID
+
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
 constexpr std::size_t kEscapedHexDigits = 2;  // \xNN
@@ -199,10 +224,26 @@ bool TextTokens::ReadBytesRepr(Token& token) {
 }
 
 void TextTokens::Next(Token& token) {
-  token = Token{};
+  // Every field but the bytes of a literal, which only a literal's count makes readable.
+  token.kind = TokenKind::kEnd;
+  token.character = 0;
   token.begin = at_;
+  token.end = at_;
   token.position = position_;
+  token.length = 0;
+  token.hex = token.prefixed = token.decimal = token.lower = token.upper = false;
+  token.digits = 0;
+  token.byte_count = 0;
   if (at_ >= text_.size()) return;
+  if (skip_lines_ && line_start_) {
+    line_start_ = false;
+    if (SkipLineWithoutCode()) {
+      token.kind = TokenKind::kOther;
+      token.end = at_;
+      token.length = position_ - token.position;
+      if (token.length > 0) return;
+    }
+  }
 
   const char16_t first = text_[at_];
   const CharClass first_class = Classify(first);
@@ -214,44 +255,125 @@ void TextTokens::Next(Token& token) {
         (text_[at_ + 1] == u'\'' || text_[at_ + 1] == u'"') && ReadBytesRepr(token)) {
       return;
     }
-    bool hex = true;
     const bool prefixed = first == u'0' && at_ + 2 < text_.size() &&
                           (text_[at_ + 1] == u'x' || text_[at_ + 1] == u'X') &&
                           HexDigitValue(text_[at_ + 2]).has_value();
     if (prefixed) {
-      Advance();
-      Advance();
+      at_ += kPrefixLength;
+      position_ += kPrefixLength;
     }
     const std::size_t digits_begin = at_;
-    bool decimal = !prefixed;
-    while (at_ < text_.size() && Classify(text_[at_]) == CharClass::kWord) {
-      const char16_t c = text_[at_];
-      if (c >= u'a' && c <= u'f') {
-        token.lower = true;
-        decimal = false;
-      } else if (c >= u'A' && c <= u'F') {
-        token.upper = true;
-        decimal = false;
-      } else if (c < u'0' || c > u'9') {
-        hex = false;
-        decimal = false;
-      }
-      Advance();
-    }
-    token.hex = hex;
-    token.prefixed = prefixed && hex;
-    token.decimal = decimal;
-    token.digits = hex ? at_ - digits_begin : 0;
+    const std::uint8_t seen = ReadWord();
+    token.hex = (seen & kOtherBit) == 0;
+    token.prefixed = prefixed && token.hex;
+    token.decimal = !prefixed && seen == kDigitBit;
+    token.lower = (seen & kLowerHexBit) != 0;
+    token.upper = (seen & kUpperHexBit) != 0;
+    token.digits = token.hex ? at_ - digits_begin : 0;
   } else if (first_class == CharClass::kBlank) {
     while (at_ < text_.size() && Classify(text_[at_]) == CharClass::kBlank) Advance();
-  } else if (first == u'\r' && at_ + 1 < text_.size() && text_[at_ + 1] == u'\n') {
+  } else if (first_class == CharClass::kLineBreak) {
+    if (first == u'\r' && at_ + 1 < text_.size() && text_[at_ + 1] == u'\n') Advance();
     Advance();
-    Advance();
+    line_start_ = true;
   } else {
     Advance();
   }
   token.end = at_;
   token.length = position_ - token.position;
+}
+
+// Reads the line up to its break when it cannot hold a code, and says so; leaves it unread
+// otherwise. The test is generous: it must never skip a line that holds a code.
+bool TextTokens::SkipLineWithoutCode() {
+  constexpr std::size_t kLongRun = kIdDigits;  // the shortest run of digits in a code
+  constexpr std::size_t kShortWord = 3;        // 0x5, 28, 250
+  constexpr std::size_t kShortWords = 7;       // one a byte
+  std::size_t i = at_;
+  std::size_t pairs = 0;
+  std::size_t run = 0;          // hex digits in a row
+  std::size_t word_length = 0;  // characters of the word so far, past a 0x
+  bool short_hex_word = true;   // the word so far is (0x)? and hex digits
+  std::size_t short_words = 0;
+  const std::size_t size = text_.size();
+  const auto end_word = [&] {
+    if (word_length > 0 && word_length <= kShortWord && short_hex_word) ++short_words;
+    word_length = 0;
+    short_hex_word = true;
+  };
+  for (; i < size; ++i) {
+    const char16_t c = text_[i];
+    std::uint8_t bits = 0;
+    if (c < kWordBits.size()) {
+      bits = kWordBits[c];
+    } else {
+      const CharClass kind = Classify(c);
+      if (kind == CharClass::kLineBreak) break;
+      if (kind == CharClass::kWord) bits = kOtherBit;
+      if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text_[i + 1])) {
+        ++i;
+        ++pairs;
+      }
+    }
+    if (c == u'\n' || c == u'\r') break;
+    if (bits == 0) {
+      end_word();
+      run = 0;
+      if (short_words >= kShortWords) return false;
+      continue;
+    }
+    // b before the quote of a bytes literal (b is a hex digit too).
+    const bool literal = (c == u'b' || c == u'B') && word_length == 0 && i + 1 < size &&
+                         (text_[i + 1] == u'\'' || text_[i + 1] == u'"');
+    if (literal) return false;
+    if (bits == kOtherBit) {
+      // 0x before the digits.
+      const bool prefix_x = (c == u'x' || c == u'X') && word_length == 1 && text_[i - 1] == u'0';
+      if (prefix_x) {
+        word_length = 0;
+      } else {
+        short_hex_word = false;
+        ++word_length;
+      }
+      run = 0;
+      continue;
+    }
+    ++word_length;
+    if (++run >= kLongRun) return false;
+  }
+  end_word();
+  if (short_words >= kShortWords) return false;
+  position_ += i - at_ - pairs;
+  at_ = i;
+  return true;
+}
+
+// The rest of a word, in a loop of its own: most of free text is words.
+std::uint8_t TextTokens::ReadWord() {
+  std::uint8_t seen = 0;
+  std::size_t i = at_;
+  std::size_t pairs = 0;  // surrogate pairs, two units for one character
+  const std::size_t size = text_.size();
+  while (i < size) {
+    const char16_t c = text_[i];
+    if (c < kWordBits.size()) {
+      const std::uint8_t bits = kWordBits[c];
+      if (bits == 0) break;
+      seen |= bits;
+      ++i;
+      continue;
+    }
+    if (Classify(c) != CharClass::kWord) break;
+    seen |= kOtherBit;
+    if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text_[i + 1])) {
+      ++i;
+      ++pairs;
+    }
+    ++i;
+  }
+  position_ += i - at_ - pairs;
+  at_ = i;
+  return seen;
 }
 
 }  // namespace orvik

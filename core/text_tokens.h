@@ -52,15 +52,25 @@ struct Token {
 // Cuts text into tokens one at a time, in one pass, without allocating.
 class TextTokens {
  public:
-  explicit TextTokens(std::u16string_view text) : text_(text) {}
+  // With `skip_lines`, a line that cannot hold a code (no run of 12 hex digits, fewer than
+  // seven words of one to three hex digits, no bytes literal) is one kOther token: most
+  // lines of a log are read once, in a tight loop, and never cut into tokens.
+  explicit TextTokens(std::u16string_view text, bool skip_lines = false)
+      : text_(text), skip_lines_(skip_lines) {}
   // The next token, written over `token`.
   void Next(Token& token);
 
  private:
-  void Advance();  // one character
+  void Advance();           // one character
+  std::uint8_t ReadWord();  // what kinds of characters it had
   bool ReadBytesRepr(Token& token);
+  bool SkipLineWithoutCode();
+
+  // Past a line break, where a line's test is due.
+  bool line_start_ = true;
 
   std::u16string_view text_;
+  bool skip_lines_;
   std::size_t at_ = 0;        // UTF-16 units
   std::size_t position_ = 0;  // characters
 };

@@ -17,7 +17,8 @@ class TokenWindow {
   static constexpr std::size_t kBehind = 4;
   static constexpr std::size_t kAhead = 120;
 
-  explicit TokenWindow(std::u16string_view text) : tokens_(text) {}
+  explicit TokenWindow(std::u16string_view text, bool skip_lines = false)
+      : tokens_(text, skip_lines) {}
 
   // The token `offset` places from `index`; the end token before the text, past its end, and
   // past the bounds above, so that no pattern can look further.

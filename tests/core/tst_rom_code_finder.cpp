@@ -59,6 +59,7 @@ class TestRomCodeFinder : public QObject {
   void freeTextTakesBareNumbersOnlyWithRightCheckByte_data();
   void freeTextTakesBareNumbersOnlyWithRightCheckByte();
   void distinctCodesKeepTheFirstOccurrence();
+  void arraySplitOverLinesNeedsEveryLineRead();
   void namesFamilies_data();
   void namesFamilies();
 };
@@ -333,6 +334,8 @@ void TestRomCodeFinder::freeTextTakesBareNumbersOnlyWithRightCheckByte_data() {
       << "RAX: 0000000000000000 ok" << false;
   QTest::newRow("decimal list, wrong") << "[1, 2, 3, 4, 5, 6, 7, 8]" << false;
   QTest::newRow("names need no check byte") << "at /mnt/1wire/28.057F35050000/" << true;
+  QTest::newRow("bytes literals, whose b is a hex digit too") << R"(>>> ds.scan()
+[bytearray(b'(\x82\x9b\x94\x05\x00\x00\x87')])" << true;
   QTest::newRow("C arrays need no check byte")
       << "x = {0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0};" << true;
 }
@@ -351,6 +354,21 @@ void TestRomCodeFinder::distinctCodesKeepTheFirstOccurrence() {
   QCOMPARE(distinct[0].position, 0u);
   QCOMPARE(distinct[1].position, 19u);
   QCOMPARE(distinct[2].position, 54u);
+}
+
+// Passing over lines without a code is what makes a search of a large log quick; a C array
+// split over lines, each too short to hold a code, is found only when every line is read.
+void TestRomCodeFinder::arraySplitOverLinesNeedsEveryLineRead() {
+  const QString text =
+      "DeviceAddress t = {\n  0x28, 0x1D, 0x39, 0x31,\n  0x02, 0x00, 0x00, 0xF0\n};";
+  QCOMPARE(orvik::FindRomCodes(View(text)).size(), 0u);
+  orvik::FindOptions every_line_read;
+  every_line_read.pass_over_lines_without_code = false;
+  const auto every_line = orvik::FindRomCodes(View(text), every_line_read);
+  QCOMPARE(every_line.size(), 1u);
+  QCOMPARE(Canonical(every_line[0].code), QString("28 1D 39 31 02 00 00 F0"));
+  const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(View(text));
+  QVERIFY(std::holds_alternative<orvik::FoundRomCode>(one));
 }
 
 void TestRomCodeFinder::namesFamilies_data() {

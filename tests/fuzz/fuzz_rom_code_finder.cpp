@@ -129,6 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous_end = code.position + code.length;
   }
 
+  // Passing over lines is only quicker: it finds what reading every line finds, except
+  // where a code spans lines.
+  if (text.find_first_of(u"\n\r\u2028\u2029") == std::u16string::npos) {
+    orvik::FindOptions every_line = options;
+    every_line.pass_over_lines_without_code = false;
+    const auto read_whole = orvik::FindRomCodes(text, every_line);
+    Require(read_whole.size() == found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      Require(orvik::SameRomCode(read_whole[k], found[k]) &&
+              read_whole[k].position == found[k].position);
+    }
+  }
+
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
   if (const auto* code = std::get_if<orvik::FoundRomCode>(&one)) {
     CheckFound(*code, characters);

@@ -45,11 +45,17 @@ struct FindOptions {
   // number until its check byte is right in one reading; the single-code reader, whose text
   // is meant to hold a code, takes it anyway.
   bool bare_needs_right_check = true;
+  // A line that cannot hold a code (no run of 12 hex digits, fewer than seven words of one
+  // to three hex digits, no bytes literal) is passed over in one quick loop: what makes a
+  // search of a large log fast. Off, every line is read token by token, which also finds a
+  // C array or list split over lines; the one-code reader reads that way.
+  bool pass_over_lines_without_code = true;
 };
 
 // Calls `found` for every code in the text, in text order, every occurrence; stops early
 // when it returns false. Linear in the text's length and in bounded memory whatever the
-// text: it works through the text a line at a time and keeps no more than a few tokens of it.
+// text, a line of 10 MB included: it keeps a window of a few hundred tokens, never the text's
+// lines, and each pattern looks a bounded number of tokens ahead.
 void ForEachRomCode(std::u16string_view text, const FindOptions& options,
                     const std::function<bool(const FoundRomCode&)>& found);
 
