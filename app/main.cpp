@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <orvik/window/form1.h>
+#include <orvik/window/translations.h>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Orvik"));
   QApplication::setApplicationVersion(QStringLiteral(ORVIK_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("org.orvik.Orvik"));
+  const orvik::Translations translations;
   orvik::Form1 window;
   window.show();
   return app.exec();

@@ -81,9 +81,11 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
 done
 [[ $depends_list == *", qt6-qpa-plugins,"* ]] ||
   fail "Depends lacks qt6-qpa-plugins, without which no window opens"
-# The window icon is an SVG, read by a plugin that comes with libqt6svg6.
+# The pictures and the icon are SVG, drawn by libqt6svg6.
 [[ $depends_list == *", libqt6svg6 "* || $depends_list == *", libqt6svg6,"* ]] ||
-  fail "Depends lacks libqt6svg6, without which the window has no icon"
+  fail "Depends lacks libqt6svg6, without which the window has no picture"
+[[ $depends_list == *", qt6-translations-l10n,"* ]] ||
+  fail "Depends lacks qt6-translations-l10n, without which Qt's menus stay English"
 if echo "$depends" | grep -Eq 'libasan|libubsan|libtsan|liblsan'; then
   fail "the release package depends on a sanitizer runtime"
 fi

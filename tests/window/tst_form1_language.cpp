@@ -1,0 +1,140 @@
+// Form1 in the user's language: Qt's own menu entries from Qt's translations (Debian's
+// qt6-translations-l10n), Orvik's own from its Russian .ts, and the form's fixed captions
+// as they are in every language. The expected texts are those of the translation files.
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <optional>
+
+#include <orvik/window/translations.h>
+#include "form_driver.h"
+
+namespace {
+
+struct Language {
+  const char* locale;
+  const char16_t* paste;          // Qt's QLineEdit context menu
+  const char16_t* copy_rom_code;  // Orvik's own entry
+  const char16_t* id_byte_3;      // the accessible name of Text4
+};
+
+constexpr Language kLanguages[] = {
+    {"ru_RU", u"В&ставить", u"Копировать ROM-код", u"Байт ID 3"},
+    {"en_US", u"&Paste", u"Copy ROM code", u"ID byte 3"},
+    // Qt speaks German; Orvik has no German yet and stays in English.
+    {"de_DE", u"Einf&ügen", u"Copy ROM code", u"ID byte 3"},
+    // The locale of a bare environment (LANG=C.UTF-8).
+    {"C", u"&Paste", u"Copy ROM code", u"ID byte 3"},
+};
+
+std::optional<Language> LanguageOf(const QLocale& locale) {
+  for (const Language& language : kLanguages) {
+    if (locale.name() == QLatin1String(language.locale)) return language;
+  }
+  return std::nullopt;
+}
+
+// Without the shortcut that QLineEdit writes after a tab ("&Paste\tCtrl+V").
+QStringList EntryTexts(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+  }
+  return texts;
+}
+
+}  // namespace
+
+class TestForm1Language : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup();
+
+  void speaksTheLanguage_data();
+  void speaksTheLanguage();
+  void followsTheSystemLocale_data();
+  void followsTheSystemLocale();
+
+ private:
+  void AddRow(const Language& language);
+  void CheckLanguage();
+  FormDriver driver_;
+};
+
+void TestForm1Language::cleanup() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  driver_.Stop();
+}
+
+void TestForm1Language::AddRow(const Language& language) {
+  QTest::newRow(language.locale) << QString::fromUtf16(language.paste)
+                                 << QString::fromUtf16(language.copy_rom_code)
+                                 << QString::fromUtf16(language.id_byte_3);
+}
+
+// The window, made under the installed translations: a right click into a box opens its
+// menu, with Qt's entries and Orvik's.
+void TestForm1Language::CheckLanguage() {
+  QFETCH(QString, paste);
+  QFETCH(QString, copyRomCode);
+  QFETCH(QString, idByte3);
+  QVERIFY(driver_.Start());
+  QLineEdit* box = driver_.Box(1);
+  const QPoint at = box->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+  QApplication::sendEvent(box, &event);
+  const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu);
+  const QStringList entries = EntryTexts(*menu);
+  QVERIFY2(entries.contains(paste), qPrintable(entries.join(QStringLiteral(" | "))));
+  QVERIFY2(entries.contains(copyRomCode), qPrintable(entries.join(QStringLiteral(" | "))));
+  QCOMPARE(driver_.Box(4)->accessibleName(), idByte3);
+
+  // The fixed captions, whatever the language.
+  QStringList captions;
+  for (const char* name : {"Label1", "Label2", "Label3"}) {
+    captions << driver_.Form().findChild<QLabel*>(QLatin1String(name))->text();
+  }
+  QCOMPARE(captions, QStringList({"Family code", "CRC", "ID"}));
+  QCOMPARE(driver_.Button()->text(), QStringLiteral(u"Подсчет"));
+}
+
+void TestForm1Language::speaksTheLanguage_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("paste");
+  QTest::addColumn<QString>("copyRomCode");
+  QTest::addColumn<QString>("idByte3");
+  for (const Language& language : kLanguages) {
+    QTest::newRow(language.locale)
+        << QString::fromLatin1(language.locale) << QString::fromUtf16(language.paste)
+        << QString::fromUtf16(language.copy_rom_code) << QString::fromUtf16(language.id_byte_3);
+  }
+}
+
+void TestForm1Language::speaksTheLanguage() {
+  QFETCH(QString, locale);
+  const orvik::Translations translations{QLocale(locale)};
+  CheckLanguage();
+}
+
+// One row, named for the locale the environment sets (LANG): CTest runs the Russian one as
+// "followsTheSystemLocale:ru_RU" with LANG=ru_RU.UTF-8, which finds no row under another.
+void TestForm1Language::followsTheSystemLocale_data() {
+  QTest::addColumn<QString>("paste");
+  QTest::addColumn<QString>("copyRomCode");
+  QTest::addColumn<QString>("idByte3");
+  const std::optional<Language> language = LanguageOf(QLocale::system());
+  QVERIFY2(language, qPrintable("no row for " + QLocale::system().name()));
+  AddRow(*language);
+}
+
+void TestForm1Language::followsTheSystemLocale() {
+  const orvik::Translations translations;
+  CheckLanguage();
+}
+
+QTEST_MAIN(TestForm1Language)
+#include "tst_form1_language.moc"
