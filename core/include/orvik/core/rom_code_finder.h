@@ -41,9 +41,11 @@ struct FindOptions {
   // The family code for a bare 48-bit ID of 12 digits (the serial number, most significant
   // byte first, as Tasmota prints it); without it such an ID is no code.
   std::optional<std::uint8_t> family;
-  // In free text a bare run of digits or of bytes (281D3C6B0500009B, 28 1D 3C ...) is any
-  // number until its check byte is right in one reading; the single-code reader, whose text
-  // is meant to hold a code, takes it anyway.
+  // In free text a bare run of digits or of bytes (281D3C6B0500009B, 28 1D 3C ..., a list
+  // of decimals) is any number until its check byte is right in one reading and its family
+  // is neither 00 nor FF (zeros have a right check byte); the one-code reader, whose text is
+  // meant to hold a code, takes it anyway. Names, C arrays with 0x and bytes literals say
+  // what they are and count without.
   bool bare_needs_right_check = true;
   // A line that cannot hold a code (no run of 12 hex digits, fewer than seven words of one
   // to three hex digits, no bytes literal) is passed over in one quick loop: what makes a

@@ -15,7 +15,8 @@ namespace orvik {
 inline constexpr std::size_t kRomCodeDataBytes = 7;
 // The same with the check byte.
 inline constexpr std::size_t kRomCodeBytes = 8;
-// No notation of a ROM code needs more (UTF-16) characters; longer text is refused unread.
+// No notation of a whole ROM code needs more (UTF-16) characters; longer text is read only
+// for a code among other words.
 inline constexpr std::size_t kMaxRomCodeTextLength = 200;
 
 enum class RomCodeNotation {
@@ -44,8 +45,10 @@ struct RomCode {
 
 using RomCodeTextResult = std::variant<RomCode, TextError>;
 
-// Reads a ROM code in any of the notations above, with the letters of typing (lower case
-// and the Russian-layout ф и с в у а count as A-F) and blanks at either end.
+// The one code of a text: ReadOneRomCode (rom_code_finder.h) without the finder's extras.
+// A whole text in one of the notations above may use the letters of typing (lower case and
+// the Russian-layout ф и с в у а count as A-F); a code among other words must be written in
+// ASCII hex digits, so that words such as "Data" or "сафа" stay words.
 RomCodeTextResult ReadRomCodeText(std::u16string_view text);
 
 }  // namespace orvik
