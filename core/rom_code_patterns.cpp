@@ -70,9 +70,10 @@ bool EqualsIgnoringCase(std::u16string_view text, const Token& t, std::u16string
 
 // A name glued to more of the same (1.28.E33966040000, 28.E33966040000.1E.55) is part of
 // something longer, not a ROM code.
+// After it, only more digits glue (28.E33966040000.temperature is a property of the name).
 bool GluedOn(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past) {
   return (IsMark(at[first - 1]) && IsWord(at[first - 2])) ||
-         (IsMark(at[past]) && IsWord(at[past + 1]));
+         (IsMark(at[past]) && IsWord(at[past + 1]) && at[past + 1].hex);
 }
 
 // Names of the kernel and of OWFS: family, then the ID, then perhaps the check byte.
@@ -250,6 +251,13 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
   if (count < static_cast<std::ptrdiff_t>(kRomCodeDataBytes) ||
       count > static_cast<std::ptrdiff_t>(kRomCodeBytes)) {
     return std::nullopt;
+  }
+  // Dots and hyphens between one-digit numbers make versions and dates (1.2.3.4.5.6.7), not
+  // bytes; a whole text of them is still read as one code by the whole-text reader.
+  if (separator == u'.' || separator == u'-') {
+    for (std::ptrdiff_t n = 0; n < count; ++n) {
+      if (items[n].word->digits != kByteTextLength) return std::nullopt;
+    }
   }
 
   // Every byte alike: all with 0x or none, all quoted or none.

@@ -239,6 +239,8 @@ void TestRomCodeFinder::refusesTextWithoutOneCode_data() {
       << "ether 00:1a:2b:3c:4d:5e" << TextFault::kNoCode << 23;
   QTest::newRow("bytes with mixed separators are no code")
       << "ROM 28:1D 3C 6B 05 00 00 9B" << TextFault::kNoCode << 27;
+  QTest::newRow("a version number is no code")
+      << "version 1.2.3.4.5.6.7" << TextFault::kNoCode << 21;
   QTest::newRow("a name glued into a longer dotted one")
       << "release 1.28.E33966040000" << TextFault::kNoCode << 25;
   QTest::newRow("a bare ID needs a family") << R"("Id":"011543E249BA")" << TextFault::kBareId << 6;
