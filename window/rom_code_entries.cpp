@@ -13,9 +13,9 @@ namespace orvik {
 namespace {
 
 const QString kByteSeparator = QStringLiteral(" ");
-// Menus show the text after a tab in their shortcut column, lined up under each other.
+// Menus show the text after a tab in their shortcut column, lined up under each other. The
+// style reserves the column's width twice over, so only the short family names go there.
 const QString kColumn = QStringLiteral("\t");
-const QString kMarkSeparator = QStringLiteral(", ");
 
 template <typename Bytes>
 QStringList ByteTexts(const Bytes& bytes) {
@@ -42,13 +42,15 @@ QString RomCodeEntries::FamilyText(std::uint8_t family) {
 }
 
 QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) {
-  QStringList notes;
-  if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) notes << family;
+  QStringList marks;
   const bool wrong = code.check_byte && *code.check_byte != ComputeRomCrc(code.bytes);
-  if (wrong) notes << tr("wrong check byte");
-  if (reading == Reading::kOneOfTwo) notes << tr("one of two readings");
+  if (wrong) marks << tr("wrong check byte");
+  if (reading == Reading::kOneOfTwo) marks << tr("one of two readings");
   QString text = CodeText(code);
-  if (!notes.isEmpty()) text += kColumn + notes.join(kMarkSeparator);
+  if (!marks.isEmpty()) text += QStringLiteral(" (%1)").arg(marks.join(QStringLiteral(", ")));
+  if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) {
+    text += kColumn + family;
+  }
   QAction* entry = menu.addAction(text);
   // Seen at a glance among the right ones, in the margin where menus show icons.
   if (wrong) entry->setIcon(menu.style()->standardIcon(QStyle::SP_MessageBoxWarning));

@@ -29,8 +29,8 @@ class RomCodeEntries {
   // The family's part numbers ("DS18B20"); empty for a family not in the table.
   static QString FamilyText(std::uint8_t family);
 
-  // A menu entry for the code: the code, then in the column where menus show shortcuts
-  // the family's name and what else the user must know before choosing it.
+  // A menu entry for the code: the code, with what the user must know before choosing it
+  // (a wrong check byte), then in the column where menus show shortcuts the family's name.
   enum class Reading { kSure, kOneOfTwo };  // kOneOfTwo: the same text reads two ways
   static QAction* Add(QMenu& menu, const RomCode& code, Reading reading = Reading::kSure);
 

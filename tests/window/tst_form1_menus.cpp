@@ -98,7 +98,7 @@ const SysfsDevice kSysfsDevices[] = {
 };
 const QStringList kSysfsEntries = {
     "01 2C 1B 0A 00 00 00\tDS1990A/DS2401",
-    "10 7E C1 C8 02 08 00 84\tDS18S20, wrong check byte",
+    "10 7E C1 C8 02 08 00 84 (wrong check byte)\tDS18S20",
     "28 1D 3C 6B 05 00 00 9B\tDS18B20",
 };
 
@@ -445,8 +445,8 @@ void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
   QCOMPARE(
       EntryTexts(menu),
       (QStringList{"(note) The pasted text reads as either code:",
-                   "28 00 00 00 12 34 56 00\tDS18B20, wrong check byte, one of two readings",
-                   "28 56 34 12 00 00 00 00\tDS18B20, wrong check byte, one of two readings"}));
+                   "28 00 00 00 12 34 56 00 (wrong check byte, one of two readings)\tDS18B20",
+                   "28 56 34 12 00 00 00 00 (wrong check byte, one of two readings)\tDS18B20"}));
   QTest::keyClick(menu, Qt::Key_Up);
   QTest::keyClick(menu, Qt::Key_Return);
   QCOMPARE(driver_.InputTexts(), (QStringList{"28", "56", "34", "12", "00", "00", "00"}));
