@@ -167,6 +167,22 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
   FindOptions one_code = options;
   one_code.bare_needs_right_check = false;
   one_code.pass_over_lines_without_code = false;
+  // A text of nothing but a code's characters is read whole, or refused for what is wrong
+  // with it as a whole, rather than for a part that happens to be a code: unless the code
+  // found (once, or again and again with blanks between) makes up all of it. Such a text is
+  // all in the Basic Multilingual Plane, so positions and UTF-16 units agree.
+  const bool one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
+  const auto [begin, end] = Trimmed(text);
+  std::size_t covered_to = begin;
+  bool covered = true;
+  const auto cover = [&](const FoundRomCode& code) {
+    if (!one_code_shape) return;
+    covered =
+        covered && code.position >= covered_to &&
+        std::all_of(text.begin() + covered_to, text.begin() + code.position, IsWholeTextBlank);
+    covered_to = code.position + code.length;
+  };
+
   std::optional<FoundRomCode> first;
   std::optional<FoundRomCode> second;
   ScanNotes notes;
@@ -175,11 +191,12 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
       [&](const FoundRomCode& code) {
         if (!first) {
           first = code;
-          return true;
+        } else if (!SameRomCode(*first, code)) {
+          second = code;
+          return false;
         }
-        if (SameRomCode(*first, code)) return true;
-        second = code;
-        return false;
+        cover(code);
+        return true;
       },
       &notes);
 
@@ -190,15 +207,7 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
     two.codes = {*first, *second};
     return two;
   }
-  const bool one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
-  if (first) {
-    const auto [begin, end] = Trimmed(text);
-    // A text of nothing but a code's characters is read whole, or refused for what is
-    // wrong with it as a whole, rather than for a part that happens to be a code.
-    if (!one_code_shape || (first->position == begin && first->length == end - begin)) {
-      return *first;
-    }
-  }
+  if (first && (!one_code_shape || (covered && covered_to == end))) return *first;
   if (notes.id_without_family && !first && !one_code_shape) {
     return Fault(TextFault::kBareId, *notes.id_without_family,
                  "a 48-bit ID without its family code");
@@ -209,7 +218,6 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
   auto whole = ReadWholeRomCodeText(text);
   if (auto* error = std::get_if<TextError>(&whole)) return NotOneRomCode{std::move(*error), {}};
   FoundRomCode found = std::get<FoundRomCode>(std::move(whole));
-  const auto [begin, end] = Trimmed(text);
   found.position = begin;
   found.length = end - begin;
   return found;

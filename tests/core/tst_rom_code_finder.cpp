@@ -137,6 +137,9 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
       << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
   QTest::newRow("the same code twice is one code")
       << "28.E33966040000 is /mnt/1wire/28.E33966040000" << e339 << kAbsent << owfs;
+  QTest::newRow("the same code twice and nothing else")
+      << "28ECEDC7050000F6 28ECEDC7050000F6"
+      << "28 EC ED C7 05 00 00 F6" << kRight << continuous;
   QTest::newRow("hex-looking words around: of, add, DS18B20, crc, Data")
       << "Data of add DS18B20 crc: 28 1D 3C 6B 05 00 00 9B"
       << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
