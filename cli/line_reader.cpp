@@ -53,11 +53,12 @@ void BlankRun::Feed(std::string_view bytes) {
 }
 
 LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,
-                       LongLines long_lines)
+                       LongLines long_lines, std::size_t buffer_bytes)
     : fd_(fd),
       max_bytes_(max_bytes),
       before_wait_(std::move(before_wait)),
-      long_lines_(long_lines) {}
+      long_lines_(long_lines),
+      buffer_(buffer_bytes) {}
 
 LineReader::Fill LineReader::Refill() {
   before_wait_();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace romcrc {
 
@@ -30,9 +31,12 @@ enum class LongLines {
 // input. So on a terminal, Ctrl-D twice sends a line without Enter and reading goes on.
 class LineReader {
  public:
-  // before_wait runs before each read that may wait for more input.
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+
+  // before_wait runs before each read that may wait for more input. Each read(2) asks for
+  // buffer_bytes at most.
   LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,
-             LongLines long_lines = LongLines::kCut);
+             LongLines long_lines = LongLines::kCut, std::size_t buffer_bytes = kBufferBytes);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -41,8 +45,6 @@ class LineReader {
   int error() const { return error_; }  // errno of the failed read, or 0
 
  private:
-  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
-
   enum class Fill { kData, kEnd, kError };
   Fill Refill();
   InputLine Finish(std::string_view bytes, bool longer);
@@ -55,7 +57,7 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::string kept_;  // a line that continues past the buffer
-  std::array<char, kBufferBytes> buffer_;
+  std::vector<char> buffer_;
 };
 
 // Whether a run of bytes is nothing but blanks (ASCII blanks, the no-break and zero-width

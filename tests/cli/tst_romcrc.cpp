@@ -408,12 +408,14 @@ void TestRomcrc::answers_data() {
       << QStringList{"--scan"}
       << QByteArray(65520, 'x') + " 28.2e2bb8569d80 crc 39 " + QByteArray(65500, 'y') +
              " 10.67C6697351FF.8D " + QByteArray(300'000, 'z') + "\n" + QByteArray(65535, 'x') +
-             "\xC3\xA9 28-0000056b3c1d\n"
+             "\xC3\xA9 28-0000056b3c1d\n" + QByteArray(65300, 'x') + " 28.2e2bb8569d80 crc 39 " +
+             QByteArray(1000, 'z') + "\n"
       << QByteArray(
              "line 1, character 65522: 28 80 9D 56 B8 2B 2E 39  check byte right  DS18B20\n"
              "line 1, character 131046: 10 67 C6 69 73 51 FF 8D  check byte right  DS18S20\n"
              "line 2, character 65538: " +
-             kPlain)
+             kPlain + "line 3, character 65302: 28 80 9D 56 B8 2B 2E 39  check byte right" +
+             kFamily + "\n")
       << none << kAllRight;
   QTest::newRow("scan reads standard input only")
       << QStringList{"--scan", "281d3c6b050000"} << none << none
