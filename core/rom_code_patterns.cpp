@@ -16,6 +16,10 @@ constexpr unsigned kDecimalBase = 10;
 constexpr unsigned kByteLimit = 256;
 constexpr std::u16string_view kCrcLabel = u"crc";  // the kernel's ` crc 9b` after a name
 constexpr std::ptrdiff_t kMaxRunItems = kRomCodeBytes + 1;
+// Tokens of a name: family, mark, ID; then mark and check byte; or blank, crc, blank, byte.
+constexpr std::ptrdiff_t kNameTokens = 3;
+constexpr std::ptrdiff_t kNameWithCheckTokens = 5;
+constexpr std::ptrdiff_t kNameWithCrcTokens = 7;
 
 using Bytes = std::array<std::uint8_t, kRomCodeBytes>;
 
@@ -69,8 +73,8 @@ bool EqualsIgnoringCase(std::u16string_view text, const Token& t, std::u16string
 }
 
 // A name glued to more of the same (1.28.E33966040000, 28.E33966040000.1E.55) is part of
-// something longer, not a ROM code.
-// After it, only more digits glue (28.E33966040000.temperature is a property of the name).
+// something longer, not a ROM code; after it only digits glue, since
+// 28.E33966040000.temperature is the name and one of its properties.
 bool GluedOn(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past) {
   return (IsMark(at[first - 1]) && IsWord(at[first - 2])) ||
          (IsMark(at[past]) && IsWord(at[past + 1]) && at[past + 1].hex);
@@ -88,10 +92,10 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
 
   if (IsHexWord(family, kDataDigits) && dotted && IsHexWord(id, kByteTextLength)) {
     // fi.c: OWFS, all of it in wire order.
-    if (GluedOn(at, 0, 3)) return std::nullopt;
+    if (GluedOn(at, 0, kNameTokens)) return std::nullopt;
     Pairs(text, family, bytes.data());
     Pairs(text, id, bytes.data() + kRomCodeDataBytes);
-    candidate.tokens = 3;
+    candidate.tokens = kNameTokens;
     candidate.Add(FamilyAndWireId(bytes[0], std::span(bytes).subspan(1, kIdBytes),
                                   std::span(bytes).subspan(kRomCodeDataBytes),
                                   RomCodeNotation::kOwfsName));
@@ -102,9 +106,9 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
 
   if (dotted && IsHexWord(id, kIdAndCheckDigits)) {
     // f.ic: OWFS.
-    if (GluedOn(at, 0, 3)) return std::nullopt;
+    if (GluedOn(at, 0, kNameTokens)) return std::nullopt;
     Pairs(text, id, bytes.data() + 1);
-    candidate.tokens = 3;
+    candidate.tokens = kNameTokens;
     candidate.Add(FamilyAndWireId(bytes[0], std::span(bytes).subspan(1, kIdBytes),
                                   std::span(bytes).subspan(kRomCodeDataBytes),
                                   RomCodeNotation::kOwfsName));
@@ -114,7 +118,7 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
   Pairs(text, id, bytes.data() + 1);
   const std::span<const std::uint8_t> id_bytes = std::span(bytes).subspan(1, kIdBytes);
 
-  std::ptrdiff_t past = 3;
+  std::ptrdiff_t past = kNameTokens;
   std::span<const std::uint8_t> check_byte;
   bool lower = family.lower || id.lower;
   bool upper = family.upper || id.upper;
@@ -123,15 +127,15 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
     Pairs(text, at[4], bytes.data() + kRomCodeDataBytes);
     lower = lower || at[4].lower;
     upper = upper || at[4].upper;
-    past = 5;
+    past = kNameWithCheckTokens;
   } else if (dotted && IsBlank(at[3]) && IsWord(at[4]) &&
              EqualsIgnoringCase(text, at[4], kCrcLabel) && IsBlank(at[5]) &&
              IsHexWord(at[6], kByteTextLength)) {
     Pairs(text, at[6], bytes.data() + kRomCodeDataBytes);
     crc_label = true;
-    past = 7;
+    past = kNameWithCrcTokens;
   }
-  if (past != 3) check_byte = std::span(bytes).subspan(kRomCodeDataBytes);
+  if (past != kNameTokens) check_byte = std::span(bytes).subspan(kRomCodeDataBytes);
   if (GluedOn(at, 0, past)) return std::nullopt;
   candidate.tokens = static_cast<std::size_t>(past);
 
