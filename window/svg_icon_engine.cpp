@@ -9,9 +9,16 @@ namespace orvik {
 
 SvgIconEngine::SvgIconEngine(QString resource) : resource_(std::move(resource)) {}
 
+SvgIconEngine::~SvgIconEngine() = default;
+
+QSvgRenderer& SvgIconEngine::Renderer() {
+  if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(resource_);
+  return *renderer_;
+}
+
 void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode /*mode*/,
                           QIcon::State /*state*/) {
-  QSvgRenderer(resource_).render(painter, rect);
+  Renderer().render(painter, rect);
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {

@@ -2,6 +2,11 @@
 
 #include <QIconEngine>
 #include <QString>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QSvgRenderer;
+QT_END_NAMESPACE
 
 namespace orvik {
 
@@ -12,13 +17,18 @@ namespace orvik {
 class SvgIconEngine : public QIconEngine {
  public:
   explicit SvgIconEngine(QString resource);
+  ~SvgIconEngine() override;
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
   QIconEngine* clone() const override;
 
  private:
+  // Read when first drawn, then kept: X11 asks for four sizes at once.
+  QSvgRenderer& Renderer();
+
   QString resource_;
+  std::unique_ptr<QSvgRenderer> renderer_;
 };
 
 }  // namespace orvik
