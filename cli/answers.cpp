@@ -188,20 +188,30 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
   Note(ExitStatus::kWrongCheckByte);
 }
 
-std::optional<std::u16string> Answers::Decode(const Place& where, std::string_view utf8) {
-  auto decoded = DecodeUtf8(utf8);
-  if (const auto* error = std::get_if<Utf8Error>(&decoded)) {
+const std::u16string* Answers::Decode(const Place& where, std::string_view utf8) {
+  if (const auto error = DecodeUtf8(utf8, decoded_)) {
     Fail(where,
          CharacterAt(error->character) + ": not UTF-8 (byte " + FormatByteText(error->byte) + ")");
-    return std::nullopt;
+    return nullptr;
   }
-  return std::get<std::u16string>(std::move(decoded));
+  return &decoded_;
 }
 
+// Written a piece at a time: a batch of unreadable lines should cost little more than
+// one of codes.
 void Answers::Error(const Place& where, const orvik::TextError& error) {
-  std::string detail;
-  if (error.character) detail = CharacterAt(error.position) + " " + ShowCharacter(*error.character);
-  Fail(where, detail + ": " + error.message);
+  err_.Write(kProgram);
+  WritePlace(err_, where);
+  if (error.character) {
+    err_.Write(", character ");
+    WriteNumber(err_, error.position + 1);  // counted from 1 for people
+    err_.Put(' ');
+    err_.Write(ShowCharacter(*error.character));
+  }
+  err_.Write(": ");
+  err_.Write(error.message);
+  err_.Put('\n');
+  Note(ExitStatus::kUnreadable);
 }
 
 void Answers::Fail(std::string_view message) {

@@ -45,7 +45,8 @@ class Answers {
   // Answers a code found in free text, saying where it was found.
   void Found(const Place& where, const orvik::FoundRomCode& found);
   // The UTF-8 text decoded, or nothing after an error.
-  std::optional<std::u16string> Decode(const Place& where, std::string_view utf8);
+  // Valid until the next call.
+  const std::u16string* Decode(const Place& where, std::string_view utf8);
   void Error(const Place& where, const orvik::TextError& error);
   // Any input that cannot be read, the command line itself included.
   void Fail(std::string_view message);
@@ -72,6 +73,7 @@ class Answers {
   Output& out_;
   Output& err_;
   orvik::FindOptions options_;
+  std::u16string decoded_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };
 

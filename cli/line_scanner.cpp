@@ -1,6 +1,8 @@
 #include "line_scanner.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include <orvik/core/rom_code_candidates.h>
 #include "utf8.h"
@@ -21,6 +23,13 @@ std::size_t CharacterCount(std::u16string_view text) {
 }
 
 }  // namespace
+
+// Lines that can hold no code are passed over here already, with RomCodeSearchStart; the
+// finder need not look for them again.
+LineScanner::LineScanner(const orvik::FindOptions& options, Found found)
+    : options_(options), found_(std::move(found)) {
+  options_.pass_over_lines_without_code = false;
+}
 
 void LineScanner::Scan(std::string_view bytes, bool continues) {
   if (!continues && text_.empty() && utf8_.empty()) {
@@ -52,7 +61,10 @@ void LineScanner::Scan(std::string_view bytes, bool continues) {
   const std::size_t context = std::min(kContextUnits, tail);
   const std::u16string_view text = text_;
   const std::size_t kept_from = text.size() - tail;
-  const std::size_t answered_before = CharacterCount(text.substr(0, kept_from + context));
+  // The last piece of a line answers everything after the context of the one before.
+  const std::size_t answered_before = continues
+                                          ? CharacterCount(text.substr(0, kept_from + context))
+                                          : std::numeric_limits<std::size_t>::max();
 
   // One reference captured, so that the callback needs no allocation for each piece.
   const struct {

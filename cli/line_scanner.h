@@ -24,8 +24,7 @@ class LineScanner {
   static constexpr std::size_t kOverlapUnits = 256;
   static constexpr std::size_t kContextUnits = 64;
 
-  LineScanner(const orvik::FindOptions& options, Found found)
-      : options_(options), found_(std::move(found)) {}
+  LineScanner(const orvik::FindOptions& options, Found found);
 
   // The next piece of the line; the last one of each line has continues false.
   void Scan(std::string_view bytes, bool continues);

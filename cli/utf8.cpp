@@ -76,11 +76,14 @@ void Append(char32_t c, std::u16string& text) {
 
 }  // namespace
 
-std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
-  std::u16string text;
-  text.reserve(bytes.size());
+std::optional<Utf8Error> DecodeUtf8(std::string_view bytes, std::u16string& text) {
+  text.clear();
   std::size_t characters = 0;
   for (std::size_t i = 0; i < bytes.size(); ++characters) {
+    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+      text.push_back(static_cast<char16_t>(bytes[i++]));
+      continue;
+    }
     const Decoded decoded = DecodeOne(bytes, i);
     if (decoded.length == 0) {
       return Utf8Error{characters, static_cast<std::uint8_t>(bytes[decoded.fault])};
@@ -88,6 +91,12 @@ std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
     Append(decoded.c, text);
     i += static_cast<std::size_t>(decoded.length);
   }
+  return std::nullopt;
+}
+
+std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes) {
+  std::u16string text;
+  if (const auto error = DecodeUtf8(bytes, text)) return *error;
   return text;
 }
 

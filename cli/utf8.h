@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,6 +17,8 @@ struct Utf8Error {
 
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing beyond U+10FFFF.
 std::variant<std::u16string, Utf8Error> DecodeUtf8(std::string_view bytes);
+// The same into text, whose room is kept from one call to the next; nothing when all is read.
+std::optional<Utf8Error> DecodeUtf8(std::string_view bytes, std::u16string& text);
 
 // The same, appended to text, for free text where bytes that are no UTF-8 are just no code:
 // each becomes U+FFFD. A character cut short at the end is left out; the count of its bytes

@@ -20,7 +20,7 @@ trap 'rm -rf "$scratch"' EXIT
 repeat() { yes "$1" | head -n "$kLines" || true; }
 repeat '28 44 20 82 3C FD E6 D0' >"$scratch/clean"
 repeat '28 44 20 82 3C FD E6 D1' >"$scratch/wrong"
-repeat '28 44 20 82 3C FD E6 DG' >"$scratch/unreadable"
+repeat '28 44 2O 82 3C FD E6 D0' >"$scratch/unreadable"
 awk -v lines="$kLines" 'BEGIN {
   for (i = 0; i < lines; ++i)
     printf "[%5d.%06d] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39\n",
