@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -54,7 +55,10 @@ WindowBuses BusesFromEnvironment() {
 
 bus::Listing ReadBus(const WindowBus& bus) {
   bus::Listing listing = bus::ListDevices(std::span(&bus.source, 1)).front();
-  if (bus.quiet) listing.errors.clear();
+  // A default bus that is simply not there is no fault; one that is there and fails is.
+  if (bus.quiet) {
+    std::erase_if(listing.errors, [](const bus::SourceError& error) { return error.absent; });
+  }
   return listing;
 }
 

@@ -17,8 +17,9 @@ inline constexpr char kOwserverVariable[] = "ORVIK_OWSERVER";
 
 struct WindowBus {
   bus::BusSource source;
-  // A default says nothing when it cannot be read, since most machines have neither a w1
-  // bus nor an owserver of their own; a bus the user named does.
+  // A default says nothing when it is not there, since most machines have neither a w1
+  // bus nor an owserver of their own; a bus the user named, or a default that is there
+  // and fails (a local owserver that never answers), does.
   bool quiet = false;
 };
 
@@ -30,7 +31,7 @@ struct WindowBuses {
 
 WindowBuses BusesFromEnvironment();
 
-// What the bus gave; a quiet one's errors left out. Call it from any thread.
+// What the bus gave; a quiet one's "not there" left out. Call it from any thread.
 bus::Listing ReadBus(const WindowBus& bus);
 
 }  // namespace orvik
