@@ -29,8 +29,9 @@ bool LooksLikeDevice(const FoundRomCode& code) {
          family != kNoFamilyOnes;
 }
 
-void Scan(std::u16string_view text, const FindOptions& options,
-          const std::function<bool(const FoundRomCode&)>& found, ScanNotes* notes) {
+// A template, not std::function, so that a one-code read allocates nothing for its callback.
+template <typename Found>
+void Scan(std::u16string_view text, const FindOptions& options, Found&& found, ScanNotes* notes) {
   TokenWindow window(text, options.pass_over_lines_without_code);
   std::size_t index = 0;
   for (;;) {
