@@ -7,18 +7,21 @@
 
 #include <orvik/core/rom_code_finder.h>
 
-// Every allocation of this program is counted, so a test can see how much memory a call
-// held at its peak: a search of 10 MB must not hold anything like 10 MB.
+// Every allocation of this program is counted, so a test can see how often a call allocates
+// and how much memory it held at its peak: a search of 10 MB must not hold anything like
+// 10 MB, and reading one line must not allocate at all.
 namespace {
 
 std::atomic<std::size_t> live_bytes{0};
 std::atomic<std::size_t> peak_bytes{0};
+std::atomic<std::size_t> allocations{0};
 
 void* Allocate(std::size_t size) {
   // The size is kept in front of the block, so that delete knows what to subtract.
   auto* block = static_cast<std::max_align_t*>(std::malloc(size + sizeof(std::max_align_t)));
   if (!block) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;
+  ++allocations;
   const std::size_t now = live_bytes += size;
   std::size_t peak = peak_bytes;
   while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
@@ -85,6 +88,8 @@ class TestRomCodeFinderBounds : public QObject {
   void tenMegabytesInBoundedMemory_data();
   void tenMegabytesInBoundedMemory();
   void foundCodesAreCapped();
+  void readingOneLineAllocatesNothing_data();
+  void readingOneLineAllocatesNothing();
 };
 
 // Texts made to keep a careless reader busy: one endless word, endless starts of each
@@ -124,6 +129,27 @@ void TestRomCodeFinderBounds::tenMegabytesInBoundedMemory() {
 void TestRomCodeFinderBounds::foundCodesAreCapped() {
   const std::u16string text = Repeated(u"28.E33966040000 ");
   QCOMPARE(orvik::FindRomCodes(text).size(), orvik::kMaxFoundRomCodes);
+}
+
+// A million lines are read one by one: the reader's work per line must not include the heap.
+void TestRomCodeFinderBounds::readingOneLineAllocatesNothing_data() {
+  QTest::addColumn<QString>("line");
+  QTest::newRow("clean") << "28 1D 3C 6B 05 00 00 9B";
+  QTest::newRow("wrong check byte") << "28 1D 3C 6B 05 00 00 9C";
+  QTest::newRow("kernel line")
+      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b";
+  QTest::newRow("OWFS path") << "/uncached/bus.0/28.E33966040000/temperature";
+  QTest::newRow("DigiTemp") << "28ECEDC7050000F6 : DS18B20 Temperature Sensor";
+}
+
+void TestRomCodeFinderBounds::readingOneLineAllocatesNothing() {
+  QFETCH(QString, line);
+  const std::u16string text = line.toStdU16String();
+  const std::size_t before = allocations;
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(text);
+  const std::size_t made = allocations - before;
+  QVERIFY(std::holds_alternative<orvik::FoundRomCode>(read));
+  QCOMPARE(made, 0u);
 }
 
 QTEST_GUILESS_MAIN(TestRomCodeFinderBounds)
