@@ -60,6 +60,7 @@ class TestRomCodeFinder : public QObject {
   void freeTextTakesBareNumbersOnlyWithRightCheckByte();
   void distinctCodesKeepTheFirstOccurrence();
   void arraySplitOverLinesNeedsEveryLineRead();
+  void positionsCountCharacters();
   void namesFamilies_data();
   void namesFamilies();
 };
@@ -132,6 +133,9 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
   QTest::newRow("list of decimal bytes")
       << "[40, 250, 108, 185, 26, 25, 1, 177]"
       << "28 FA 6C B9 1A 19 01 B1" << kRight << RomCodeNotation::kDecimalList;
+  QTest::newRow("curly quotes and a minus from a web page")
+      << QString::fromUtf8("the sensor \u201C28\u221200000478d75e\u201D reads 21.5")
+      << "28 5E D7 78 04 00 00" << kAbsent << kernel;
   QTest::newRow("no-break and zero-width spaces")
       << "ROM:" + kNoBreak + "28" + kZeroWidth + " 1D 3C 6B 05 00 00 9B"
       << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
@@ -374,6 +378,15 @@ void TestRomCodeFinder::arraySplitOverLinesNeedsEveryLineRead() {
   QCOMPARE(Canonical(every_line[0].code), QString("28 1D 39 31 02 00 00 F0"));
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(View(text));
   QVERIFY(std::holds_alternative<orvik::FoundRomCode>(one));
+}
+
+// An emoji is two UTF-16 units but one character, as TextError counts them.
+void TestRomCodeFinder::positionsCountCharacters() {
+  const QString text = QString::fromUcs4(U"\U0001F321 ") + "28.E33966040000";
+  const auto found = orvik::FindRomCodes(View(text));
+  QCOMPARE(found.size(), 1u);
+  QCOMPARE(found[0].position, 2u);
+  QCOMPARE(found[0].length, 15u);
 }
 
 void TestRomCodeFinder::namesFamilies_data() {
