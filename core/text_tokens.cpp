@@ -1,6 +1,8 @@
 #include "text_tokens.h"
 
+#include <orvik/core/byte_text.h>
 #include <orvik/core/hex_digit.h>
+#include <orvik/core/rom_code_text.h>
 
 namespace orvik {
 namespace {
@@ -163,7 +165,8 @@ constexpr auto kWordBits = [] {
 }();
 
 constexpr std::size_t kPrefixLength = 2;  // 0x
-constexpr std::size_t kIdDigits = 12;     // the 48-bit ID
+// The 48-bit ID: a code written in names or numbers has a run of digits at least this long.
+constexpr std::size_t kIdDigits = (kRomCodeDataBytes - 1) * kByteTextLength;
 
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <orvik/core/rom_code_text.h>
+
 // The words, marks and blanks of free text, as the ROM-code finder sees them: ASCII digits
 // and letters only (the letters of typing are for whole-code text alone), Unicode dashes as
 // '-', no-break and zero-width spaces as blanks.
@@ -23,7 +25,7 @@ enum class TokenKind : std::uint8_t {
   kBytesRepr,  // a Python bytes literal, b'...' or b"...", of at most kMaxReprBytes bytes
 };
 
-inline constexpr std::size_t kMaxReprBytes = 9;  // one more than a ROM code: too many
+inline constexpr std::size_t kMaxReprBytes = kRomCodeBytes + 1;  // one too many for a code
 
 struct Token {
   TokenKind kind = TokenKind::kEnd;
