@@ -289,9 +289,9 @@ void TextTokens::Next(Token& token) {
 // Reads the line up to its break when it cannot hold a code, and says so; leaves it unread
 // otherwise. The test is generous: it must never skip a line that holds a code.
 bool TextTokens::SkipLineWithoutCode() {
-  constexpr std::size_t kLongRun = kIdDigits;  // the shortest run of digits in a code
-  constexpr std::size_t kShortWord = 3;        // 0x5, 28, 250
-  constexpr std::size_t kShortWords = 7;       // one a byte
+  constexpr std::size_t kLongRun = kIdDigits;             // the shortest run of digits in a code
+  constexpr std::size_t kShortWord = 3;                   // 0x5, 28, 250
+  constexpr std::size_t kShortWords = kRomCodeDataBytes;  // one a byte
   std::size_t i = at_;
   std::size_t pairs = 0;
   std::size_t run = 0;          // hex digits in a row
