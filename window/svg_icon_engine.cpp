@@ -30,6 +30,10 @@ QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
   return pixmap;
 }
 
+QList<QSize> SvgIconEngine::availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) {
+  return {{16, 16}, {32, 32}, {48, 48}};
+}
+
 QIconEngine* SvgIconEngine::clone() const {
   return new SvgIconEngine(resource_);
 }

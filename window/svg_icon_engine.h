@@ -21,6 +21,10 @@ class SvgIconEngine : public QIconEngine {
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+  // What Qt's X11 plugin draws into the window's icon property at its start: the sizes of
+  // title bars and task bars, not its default's 64 and 128 px (about 1 ms more). Desktops
+  // with an icon theme show the installed icon instead.
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
   QIconEngine* clone() const override;
 
  private:
