@@ -24,5 +24,7 @@ cmake --build "$root/build/test-release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DORVIK_SANITIZE=ON -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The fuzzers first, a minute each, so that CTest's summary closes the output.
 "$root/tests/fuzz/run.sh"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
