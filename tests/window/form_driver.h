@@ -6,11 +6,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include <orvik/window/form1.h>
 #include <orvik/window/palette_contrast.h>
@@ -76,6 +81,44 @@ inline const KeyStroke kF2{Qt::Key_F2, {}, {}};
 
 }  // namespace keys
 
+// The ways text gets into a box.
+enum class InsertPath { Typed, CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop, InputMethod };
+Q_DECLARE_METATYPE(InsertPath)
+
+inline const std::pair<InsertPath, const char*> kInsertPaths[] = {
+    {InsertPath::Typed, "typed"},
+    {InsertPath::CtrlV, "Ctrl+V"},
+    {InsertPath::ShiftInsert, "Shift+Insert"},
+    {InsertPath::ContextMenu, "context menu Paste"},
+    {InsertPath::MiddleClick, "middle click"},
+    {InsertPath::Drop, "drop"},
+    {InsertPath::InputMethod, "input method"},
+};
+
+// The paths that paste or drop; typing and input methods bring characters, not codes.
+inline bool IsPaste(InsertPath path) {
+  return path != InsertPath::Typed && path != InsertPath::InputMethod;
+}
+
+// Whether this platform has the path: only the offscreen one lacks a selection, and on X11
+// the middle-click rows must run.
+inline bool PlatformHas(InsertPath path) {
+  if (path != InsertPath::MiddleClick || QGuiApplication::clipboard()->supportsSelection()) {
+    return true;
+  }
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) qFatal("X11 without a selection");
+  return false;
+}
+
+// The menu that is up and takes the keys, if any.
+inline QMenu* OpenMenu() {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+inline void CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
 class FormDriver {
  public:
   // A fresh window, shown and active, as at the program's start.
@@ -121,6 +164,70 @@ class FormDriver {
   void PasteByKeys(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     Press(keys::Ctrl('v'));
+  }
+
+  // The press of the right button, then the context menu event that the window system
+  // makes of it (QTest sends mouse events to the widget, past the window that would make
+  // it); the menu that opened.
+  static QMenu* RightClick(QWidget* widget, QPoint at) {
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    QMenu* menu = OpenMenu();
+    if (menu) QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+    return menu;
+  }
+
+  // Text into box `number` by one of the paths; false when the path could not be taken.
+  bool Insert(InsertPath path, int number, const QString& text) {
+    QLineEdit* target = Box(number);
+    switch (path) {
+      case InsertPath::Typed:
+        Type(text);
+        return true;
+      case InsertPath::CtrlV:
+        PasteByKeys(text);
+        return true;
+      case InsertPath::ShiftInsert:
+        QGuiApplication::clipboard()->setText(text);
+        Press(keys::kShiftInsert);
+        return true;
+      case InsertPath::ContextMenu: {
+        // The menu a right click opens, and a click on its Paste.
+        QGuiApplication::clipboard()->setText(text);
+        QMenu* menu = RightClick(target, target->rect().center());
+        if (!menu) return false;
+        for (QAction* action : menu->actions()) {
+          if (!action->text().startsWith(QStringLiteral("&Paste"))) continue;
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+          return true;
+        }
+        return false;
+      }
+      case InsertPath::MiddleClick:
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        ClickBox(number, Qt::MiddleButton);
+        return true;
+      case InsertPath::Drop: {
+        // As a drag brings it: entering the box makes it the target of the drop.
+        QMimeData data;
+        data.setText(text);
+        const QPoint where = target->rect().center();
+        QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        return true;
+      }
+      case InsertPath::InputMethod: {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(target, &event);
+        return true;
+      }
+    }
+    return false;
   }
 
   // The result box's background as painted, away from its text.

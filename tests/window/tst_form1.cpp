@@ -13,27 +13,9 @@ namespace {
 constexpr int kInputBoxes = orvik::layout::kInputBoxes;
 constexpr int kResultBox = orvik::layout::kRowBoxes;
 
-// The ways text gets into a box besides typing.
-enum class Path { Typed, CtrlV, ShiftInsert, ContextMenu, MiddleClick, Drop, InputMethod };
-
-const std::pair<Path, const char*> kPaths[] = {
-    {Path::Typed, "typed"},
-    {Path::CtrlV, "Ctrl+V"},
-    {Path::ShiftInsert, "Shift+Insert"},
-    {Path::ContextMenu, "context menu Paste"},
-    {Path::MiddleClick, "middle click"},
-    {Path::Drop, "drop"},
-    {Path::InputMethod, "input method"},
-};
-
-// The paths that paste or drop; typing and input methods bring characters, not codes.
-bool IsPaste(Path path) {
-  return path != Path::Typed && path != Path::InputMethod;
-}
+using Path = InsertPath;
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Path)
 
 class TestForm1 : public QObject {
   Q_OBJECT
@@ -80,8 +62,6 @@ class TestForm1 : public QObject {
   void resultBoxTakesNoInput();
 
  private:
-  static bool PlatformHas(Path path);
-  void Insert(Path path, int box, const QString& text);
   FormDriver driver_;
 };
 
@@ -344,63 +324,6 @@ void TestForm1::resultColourInEveryPaletteGroup() {
 
 // --- Text entering a box ---
 
-bool TestForm1::PlatformHas(Path path) {
-  if (path != Path::MiddleClick || QGuiApplication::clipboard()->supportsSelection()) return true;
-  // Only the offscreen platform lacks a selection: on X11 these rows must run.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) qFatal("X11 without a selection");
-  return false;
-}
-
-void TestForm1::Insert(Path path, int box, const QString& text) {
-  QLineEdit* target = driver_.Box(box);
-  switch (path) {
-    case Path::Typed:
-      driver_.Type(text);
-      break;
-    case Path::CtrlV:
-      driver_.PasteByKeys(text);
-      break;
-    case Path::ShiftInsert:
-      QGuiApplication::clipboard()->setText(text);
-      driver_.Press(keys::kShiftInsert);
-      break;
-    case Path::ContextMenu: {
-      // The menu a right click opens, without popping it up.
-      QGuiApplication::clipboard()->setText(text);
-      const std::unique_ptr<QMenu> menu(target->createStandardContextMenu());
-      QAction* paste = nullptr;
-      for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
-      }
-      QVERIFY(paste);
-      paste->trigger();
-      break;
-    }
-    case Path::MiddleClick:
-      QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
-      driver_.ClickBox(box, Qt::MiddleButton);
-      break;
-    case Path::Drop: {
-      // As a drag brings it: entering the box makes it the target of the drop.
-      QMimeData data;
-      data.setText(text);
-      const QPoint where = target->rect().center();
-      QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(target, &enter);
-      QVERIFY(enter.isAccepted());
-      QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(target, &drop);
-      break;
-    }
-    case Path::InputMethod: {
-      QInputMethodEvent event;
-      event.setCommitString(text);
-      QApplication::sendEvent(target, &event);
-      break;
-    }
-  }
-}
-
 // The same filter on every path. The rows hold at most two accepted characters, the
 // second one last, so that typed keys, which follow the focus, end up in Text1 as well.
 void TestForm1::insertedText_data() {
@@ -435,7 +358,7 @@ void TestForm1::insertedText_data() {
       {"words: a log line", {"Searching the 1-Wire LAN", ""}},
       {"words: a label before a byte", {"Data: 7B", ""}},
   };
-  for (const auto& [path, pathName] : kPaths) {
+  for (const auto& [path, pathName] : kInsertPaths) {
     for (const auto& [name, texts] : cases) {
       QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
     }
@@ -451,8 +374,7 @@ void TestForm1::insertedText() {
   QFETCH(QString, text);
   QFETCH(QString, expected);
   if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
-  Insert(path, 1, text);
-  if (QTest::currentTestFailed()) return;
+  QVERIFY(driver_.Insert(path, 1, text));
   QCOMPARE(driver_.Box(1)->text(), expected);
   QCOMPARE(driver_.Box(2)->text(), QString());
   QCOMPARE(driver_.FocusName(), expected.size() == 2 ? "Text2" : "Text1");
@@ -463,7 +385,7 @@ void TestForm1::insertionReplacesTheSelection_data() {
   QTest::addColumn<Path>("path");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  for (const auto& [path, pathName] : kPaths) {
+  for (const auto& [path, pathName] : kInsertPaths) {
     // A drop and a middle click put the text where the pointer is, not over the selection.
     if (path == Path::Drop || path == Path::MiddleClick) continue;
     QTest::addRow("%s: one character replaces both", pathName) << path << "c"
@@ -482,8 +404,7 @@ void TestForm1::insertionReplacesTheSelection() {
   driver_.Type("12");
   driver_.Press(keys::kBacktab);  // back into Text1, which selects its text
   QCOMPARE(driver_.Box(1)->selectedText(), "12");
-  Insert(path, 1, text);
-  if (QTest::currentTestFailed()) return;
+  QVERIFY(driver_.Insert(path, 1, text));
   QCOMPARE(driver_.Box(1)->text(), expected);
 }
 
@@ -538,7 +459,7 @@ void TestForm1::wholeCodeFillsTheBoxes_data() {
       {"wrong check byte", "28 1D 3C 6B 05 00 00 9C"},
       {"with a line break, as copied from a log", "28 1D 3C 6B 05 00 00 9B\n"},
   };
-  for (const auto& [path, pathName] : kPaths) {
+  for (const auto& [path, pathName] : kInsertPaths) {
     if (!IsPaste(path)) continue;
     for (const auto& [name, text] : notations) {
       QTest::addRow("%s: %s", pathName, name) << path << text << kWorkedExample;
@@ -554,8 +475,7 @@ void TestForm1::wholeCodeFillsTheBoxes() {
   driver_.Type("99");
   driver_.ClickButton();
   driver_.Box(4)->setFocus();
-  Insert(path, 4, text);
-  if (QTest::currentTestFailed()) return;
+  QVERIFY(driver_.Insert(path, 4, text));
   QCOMPARE(driver_.InputTexts(), expected);
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
   QCOMPARE(driver_.FocusName(), "Text7");

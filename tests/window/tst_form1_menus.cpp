@@ -34,7 +34,7 @@ const QString kTwoAttachLines = QStringLiteral(
     "crc 83\n");
 
 // The ways text is pasted or dropped.
-enum class Path { CtrlV, ContextMenu, MiddleClick, Drop };
+using Path = InsertPath;
 const std::pair<Path, const char*> kPastePaths[] = {
     {Path::CtrlV, "Ctrl+V"},
     {Path::ContextMenu, "context menu Paste"},
@@ -48,11 +48,6 @@ enum class Choice { First, Second, Escape };
 QString Accessible(QWidget* widget, QAccessible::Text text) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
   return accessible ? accessible->text(text) : QString();
-}
-
-// The menu that a right click opened, which is up and takes the keys.
-QMenu* OpenMenu() {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 QAction* FindAction(const QMenu* menu, const QString& text) {
@@ -70,10 +65,6 @@ QStringList EntryTexts(const QMenu* menu) {
     if (!action->isSeparator()) texts << (action->isEnabled() ? "" : "(note) ") + action->text();
   }
   return texts;
-}
-
-void CloseMenus() {
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
 // --- The buses, named to the window by its environment ---
@@ -129,7 +120,6 @@ QStringList OwShellEntries(const QString& server) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(Choice)
 
 class TestForm1Menus : public QObject {
@@ -167,9 +157,7 @@ class TestForm1Menus : public QObject {
   void windowAnswersWhileAServerIsSilent();
 
  private:
-  QMenu* RightClick(QWidget* widget, QPoint at);
   QMenu* OpenBusMenu(QWidget* widget, QPoint at);
-  void Paste(Path path, int box, const QString& text);
   FormDriver driver_;
 };
 
@@ -185,63 +173,15 @@ void TestForm1Menus::cleanup() {
   qunsetenv(kOwserver);
 }
 
-// The press of the right button, then the context menu event that the window system makes
-// of it (QTest sends mouse events to the widget, past the window that would make it).
-QMenu* TestForm1Menus::RightClick(QWidget* widget, QPoint at) {
-  QTest::mousePress(widget, Qt::RightButton, {}, at);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-  QApplication::sendEvent(widget, &event);
-  QMenu* menu = OpenMenu();
-  if (menu) QTest::mouseRelease(widget, Qt::RightButton, {}, at);
-  return menu;
-}
-
 // Up from nothing goes to the last entry, Read from the 1-Wire bus; Right opens it.
 QMenu* TestForm1Menus::OpenBusMenu(QWidget* widget, QPoint at) {
-  QMenu* menu = RightClick(widget, at);
+  QMenu* menu = FormDriver::RightClick(widget, at);
   if (!menu) return nullptr;
   QTest::keyClick(menu, Qt::Key_Up);
   if (!menu->activeAction() || menu->activeAction()->objectName() != "ReadFromBus") return nullptr;
   QTest::keyClick(menu, Qt::Key_Right);
   QMenu* bus = OpenMenu();
   return bus != menu ? bus : nullptr;
-}
-
-void TestForm1Menus::Paste(Path path, int box, const QString& text) {
-  QLineEdit* target = driver_.Box(box);
-  target->setFocus();
-  switch (path) {
-    case Path::CtrlV:
-      driver_.PasteByKeys(text);
-      break;
-    case Path::ContextMenu: {
-      QGuiApplication::clipboard()->setText(text);
-      QMenu* menu = RightClick(target, target->rect().center());
-      QVERIFY(menu);
-      QAction* paste = nullptr;
-      for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
-      }
-      QVERIFY(paste);
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-      break;
-    }
-    case Path::MiddleClick:
-      QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
-      driver_.ClickBox(box, Qt::MiddleButton);
-      break;
-    case Path::Drop: {
-      QMimeData data;
-      data.setText(text);
-      const QPoint where = target->rect().center();
-      QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(target, &enter);
-      QVERIFY(enter.isAccepted());
-      QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, {});
-      QApplication::sendEvent(target, &drop);
-      break;
-    }
-  }
 }
 
 // --- Copy ROM code ---
@@ -276,7 +216,7 @@ void TestForm1Menus::copyRomCode() {
       target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
   QVERIFY(widget);
 
-  QMenu* menu = RightClick(widget, at.isNull() ? widget->rect().center() : at);
+  QMenu* menu = FormDriver::RightClick(widget, at.isNull() ? widget->rect().center() : at);
   QVERIFY(menu);
   QAction* copy = FindAction(menu, "Copy ROM code");
   QVERIFY(copy);
@@ -287,7 +227,7 @@ void TestForm1Menus::copyRomCode() {
 }
 
 void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
-  QMenu* menu = RightClick(driver_.Box(2), driver_.Box(2)->rect().center());
+  QMenu* menu = FormDriver::RightClick(driver_.Box(2), driver_.Box(2)->rect().center());
   QVERIFY(menu);
   QStringList texts;
   for (const QAction* action : menu->actions()) {
@@ -326,7 +266,8 @@ void TestForm1Menus::pasteReadWhole_data() {
 void TestForm1Menus::pasteReadWhole() {
   QFETCH(QString, text);
   QFETCH(QStringList, boxes);
-  Paste(Path::CtrlV, 1, text);
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, text));
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), boxes);
 }
@@ -353,13 +294,11 @@ void TestForm1Menus::wordsChangeNothing_data() {
 void TestForm1Menus::wordsChangeNothing() {
   QFETCH(Path, path);
   QFETCH(QString, text);
-  if (path == Path::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
-    QSKIP("no selection to paste with the middle button here");
-  }
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
   driver_.Type("281d3c6b050000");
   driver_.ClickButton();
   driver_.Box(4)->setFocus();
-  Paste(path, 4, text);
+  QVERIFY(driver_.Insert(path, 4, text));
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), kWorkedBoxes);
   QCOMPARE(driver_.Box(8)->text(), "9B");
@@ -382,10 +321,9 @@ void TestForm1Menus::severalCodesOfferAChoice() {
   QFETCH(Path, path);
   QFETCH(Choice, choice);
   QFETCH(QStringList, boxes);
-  if (path == Path::MiddleClick && !QGuiApplication::clipboard()->supportsSelection()) {
-    QSKIP("no selection to paste with the middle button here");
-  }
-  Paste(path, 3, kTwoAttachLines);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  driver_.Box(3)->setFocus();
+  QVERIFY(driver_.Insert(path, 3, kTwoAttachLines));
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
   QCOMPARE(menu->objectName(), "PastedCodes");
@@ -427,7 +365,8 @@ void TestForm1Menus::choiceOfManyCodesIsBounded() {
                .arg(serial, 12, 16, QLatin1Char('0'))
                .arg(orvik::ComputeRomCrc(bytes), 2, 16, QLatin1Char('0'));
   }
-  Paste(Path::CtrlV, 1, log);
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, log));
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
   const QStringList texts = EntryTexts(menu);
@@ -439,7 +378,8 @@ void TestForm1Menus::choiceOfManyCodesIsBounded() {
 // A dotted name of digits only, its check byte right in neither reading: OWFS's ID in wire
 // order and the kernel's number are both offered, the more likely first.
 void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
-  Paste(Path::CtrlV, 1, "28.000000123456.00");
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, "28.000000123456.00"));
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
   QCOMPARE(
@@ -483,7 +423,8 @@ void TestForm1Menus::pastedCheckByteIsNamedAfterCalculation() {
   driver_.ClickButton();
   QCOMPARE(result->toolTip(), QString());
 
-  Paste(Path::CtrlV, 2, text);
+  driver_.Box(2)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 2, text));
   driver_.Press(keysAfter);
   // Stale until the button is pressed, as after any edit, and saying nothing of the paste.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
@@ -511,7 +452,8 @@ void TestForm1Menus::familyBoxNamesTheFamily() {
   QFETCH(bool, dropped);
   QFETCH(QString, note);
   if (dropped) {
-    Paste(Path::Drop, 5, text);
+    driver_.Box(5)->setFocus();
+    QVERIFY(driver_.Insert(Path::Drop, 5, text));
   } else {
     driver_.Type(text);
   }
@@ -538,12 +480,13 @@ void TestForm1Menus::menusAddNoControlsToTheWindow() {
   const QStringList before = shownControls();
   QCOMPARE(before, (QStringList{"Command1", "Label1", "Label2", "Label3", "Text1", "Text2", "Text3",
                                 "Text4", "Text5", "Text6", "Text7", "Text8"}));
-  QVERIFY(RightClick(&driver_.Form(), {320, 150}));
+  QVERIFY(FormDriver::RightClick(&driver_.Form(), {320, 150}));
   QCOMPARE(shownControls(), before);
   CloseMenus();
-  QVERIFY(RightClick(driver_.Box(1), driver_.Box(1)->rect().center()));
+  QVERIFY(FormDriver::RightClick(driver_.Box(1), driver_.Box(1)->rect().center()));
   CloseMenus();
-  Paste(Path::CtrlV, 1, kTwoAttachLines);
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, kTwoAttachLines));
   QVERIFY(OpenMenu());
   QCOMPARE(shownControls(), before);
 }
