@@ -12,41 +12,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "romcrc_process.h"
+
 namespace {
-
-constexpr int kTimeoutMs = 60'000;
-constexpr int kAllRight = 0;
-constexpr int kWrongCheckByte = 1;
-constexpr int kUnreadable = 2;
-
-struct Outcome {
-  QByteArray out;
-  QByteArray err;
-  int status = -1;
-};
-
-// ChildSetup runs in the child before it starts the program: it may replace its standard
-// streams, or the way it takes signals.
-using ChildSetup = std::function<void()>;
-
-Outcome Run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
-            const ChildSetup& setup = {}) {
-  QProcess process;
-  if (setup) process.setChildProcessModifier(setup);
-  process.start(program, arguments);
-  if (!process.waitForStarted(kTimeoutMs)) return {};
-  process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-    return {};
-  }
-  return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
-}
-
-Outcome RunRomcrc(const QStringList& arguments, const QByteArray& input = {},
-                  const ChildSetup& setup = {}) {
-  return Run(QStringLiteral(ROMCRC_PATH), arguments, input, setup);
-}
 
 // The broken standard streams of issue reports, made in the child before romcrc starts.
 enum class Stream {

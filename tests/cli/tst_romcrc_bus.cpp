@@ -6,29 +6,9 @@
 
 #include "faulty_server.h"
 #include "owserver_process.h"
+#include "romcrc_process.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 60'000;
-constexpr int kAllRight = 0;
-constexpr int kWrongCheckByte = 1;
-constexpr int kUnreadable = 2;
-
-struct Outcome {
-  QByteArray out;
-  QByteArray err;
-  int status = -1;
-};
-
-Outcome RunRomcrc(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(ROMCRC_PATH), arguments);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-    return {};
-  }
-  return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
-}
 
 // The tester adapter's devices, the same at every start: owserver --tester=28,01.
 const QByteArray kTester =
