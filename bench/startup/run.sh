@@ -6,12 +6,17 @@
 # side, and their ratios to the bare window; the goals are Form1's. The caption shows what
 # any text costs (Qt reads the system's fonts), which Form1 cannot avoid.
 # X11 is the display in DISPLAY; without one the script starts a virtual one (Xvfb).
+# Each start waits a moment first, so that it finds the X server idle, as a start from a
+# desktop does: back to back, a start meets the server still busy with the program before
+# it, and the order of the programs, not the programs, made the figures
+# (the bare window, first on X11 after the offscreen runs, measured 47 ms; the same
+# program right behind another, 57-64 ms).
 # Usage: bench/startup/run.sh [runs of each]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/bench"
 runs=${1:-30}
-readonly kWarmUpRuns=3 kWallGoal=1.30 kMemoryGoal=1.20
+readonly kWarmUpRuns=3 kWallGoal=1.30 kMemoryGoal=1.20 kSettleSeconds=0.1
 readonly kPlatforms=(offscreen xcb)
 
 "$root/scripts/setup.sh" test
@@ -35,6 +40,7 @@ declare -A programs=([bare]="$build/bench/startup/startup_bare"
 # exit, and peak RSS in KiB.
 measure() {
   local platform=$1 program=$2 start end
+  sleep "$kSettleSeconds"
   start=$(date +%s%N)
   env -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" /usr/bin/time -f %M -o "$scratch/rss" \
     "$program" >"$scratch/output" 2>&1 ||
