@@ -2,8 +2,10 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -14,6 +16,9 @@ namespace orvik {
 namespace {
 
 constexpr int kSmallestPixelSize = 6;
+constexpr qreal kPointsPerInch = 72;
+// Qt's own resolution where there is no screen to ask.
+constexpr qreal kFallbackDpi = 96;
 
 // QLineEdit keeps these inside its contents rectangle (its private horizontalMargin) and
 // counts one more pixel on the text's width for the cursor; text wider than what is left
@@ -26,15 +31,39 @@ QFont WithPixelSize(QFont font, int pixelSize) {
   return font;
 }
 
+// The pixel size a font is drawn at, without loading its engine as QFontInfo does: a
+// point size is converted at the screen's logical resolution, as QFont does.
+qreal RequestedPixelSize(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInchY() : kFallbackDpi;
+  return qRound(font.pointSizeF() * dpi / kPointsPerInch);
+}
+
+// The size found from the overfill at the font's own pixel size `own_pixels`, rounded
+// down, and checked: the check takes off what hinting adds at small sizes.
+QFont ShrunkToFit(const QFont& font, const FontOverfill& overfill, qreal at_own_size,
+                  qreal own_pixels) {
+  int size = qMax(kSmallestPixelSize, qFloor(own_pixels / at_own_size));
+  while (size > kSmallestPixelSize && overfill(WithPixelSize(font, size)) > 1) --size;
+  return WithPixelSize(font, size);
+}
+
 }  // namespace
 
 QFont LargestFittingFont(QFont font, const FontOverfill& overfill) {
   const qreal at_own_size = overfill(font);
   if (at_own_size <= 1) return font;
-  // Rounded down, and the check below takes off what hinting adds at small sizes.
-  int size = qMax(kSmallestPixelSize, qFloor(QFontInfo(font).pixelSize() / at_own_size));
-  while (size > kSmallestPixelSize && overfill(WithPixelSize(font, size)) > 1) --size;
-  return WithPixelSize(font, size);
+  return ShrunkToFit(font, overfill, at_own_size, QFontInfo(font).pixelSize());
+}
+
+QFont LargestFittingFont(QFont font, const FontOverfill& overfill, const QFont& measured_in) {
+  const qreal own_pixels = RequestedPixelSize(font);
+  const qreal estimate = overfill(measured_in) * own_pixels / RequestedPixelSize(measured_in);
+  if (estimate > 1) return ShrunkToFit(font, overfill, estimate, own_pixels);
+  const qreal at_own_size = overfill(font);
+  if (at_own_size <= 1) return font;
+  return ShrunkToFit(font, overfill, at_own_size, own_pixels);
 }
 
 qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts) {

@@ -142,20 +142,23 @@ void Form1::CreateCaptions() {
 }
 
 // Each font at its design size, or the largest size below it at which its texts show
-// whole: the stand-in for MS Sans Serif is wider and taller.
+// whole: the stand-in for MS Sans Serif is wider and taller. Every size measured loads a
+// font engine, so the boxes' texts are first measured in the button's font, which is
+// loaded for the button anyway, rather than at a design size that does not fit.
 void Form1::FitFonts() {
-  const QSize box_room = LineEditTextRoom(*text_.front());
-  const QFont box_font = LargestFittingFont(FormFont(kBoxFontPoints), [&](const QFont& font) {
-    return LineOverfill(font, box_room, kBoxFitTexts);
-  });
-  for (QLineEdit* box : text_) box->setFont(box_font);
-  text8_->setFont(box_font);
-
   const QSize button_room = PushButtonTextRoom(*command1_);
-  command1_->setFont(LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
+  const QFont button_font = LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
     return TextOverfill(font, button_room, command1_->text(),
                         Qt::AlignCenter | Qt::TextShowMnemonic);
-  }));
+  });
+  command1_->setFont(button_font);
+
+  const QSize box_room = LineEditTextRoom(*text_.front());
+  const QFont box_font = LargestFittingFont(
+      FormFont(kBoxFontPoints),
+      [&](const QFont& font) { return LineOverfill(font, box_room, kBoxFitTexts); }, button_font);
+  for (QLineEdit* box : text_) box->setFont(box_font);
+  text8_->setFont(box_font);
 
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const Caption& caption = kCaptions[i];

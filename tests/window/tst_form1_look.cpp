@@ -68,6 +68,8 @@ class TestForm1Look : public QObject {
   void fontsAreTheFormFont();
   void largestFittingFont_data();
   void largestFittingFont();
+  void largestFittingFontMeasuredInAnother_data();
+  void largestFittingFontMeasuredInAnother();
   void backgroundIsRenderedOncePerRatio();
   void windowShowsThePictureAndTheBracket();
 
@@ -208,6 +210,51 @@ void TestForm1Look::largestFittingFont() {
   QCOMPARE(fitted.pixelSize(), expected);
   // Each size measured loads a font engine: one measurement and a check, not a search.
   QCOMPARE(measured, measurements);
+}
+
+void TestForm1Look::largestFittingFontMeasuredInAnother_data() {
+  // The same 24 px font, first measured in one of 16 px whose engine is loaded already.
+  QTest::addColumn<int>("largestFitting");
+  QTest::addColumn<qreal>("growth");
+  QTest::addColumn<int>("expected");
+  QTest::addColumn<int>("measurements");
+  QTest::addColumn<bool>("ownSizeMeasured");
+  QTest::newRow("fits at its own size: checked there") << 100 << 1.0 << 24 << 2 << true;
+  QTest::newRow("fits one pixel below: own size never loaded") << 23 << 1.0 << 23 << 2 << false;
+  QTest::newRow("fits at half its size") << 12 << 1.0 << 12 << 2 << false;
+  QTest::newRow("fits at a third of its size") << 8 << 1.0 << 8 << 2 << false;
+  QTest::newRow("fits at no size: the smallest") << 0 << 1.0 << 6 << 1 << false;
+  QTest::newRow("wider at small sizes: measured nearer, found at once")
+      << 15 << 0.8 << 15 << 2 << false;
+  QTest::newRow("narrower at small sizes: fits, if smaller") << 15 << 1.2 << 14 << 2 << false;
+  // Estimated to fit, but wider at its own size than in proportion: shrunk from there.
+  QTest::newRow("estimate fits, own size does not") << 23 << 1.2 << 22 << 3 << true;
+}
+
+void TestForm1Look::largestFittingFontMeasuredInAnother() {
+  QFETCH(int, largestFitting);
+  QFETCH(qreal, growth);
+  QFETCH(int, expected);
+  QFETCH(int, measurements);
+  QFETCH(bool, ownSizeMeasured);
+  constexpr int kOwnSize = 24;
+  QFont font;
+  font.setPixelSize(kOwnSize);
+  QFont loaded;
+  loaded.setPixelSize(16);
+  QList<int> measured;
+  const QFont fitted = orvik::LargestFittingFont(
+      font,
+      [&](const QFont& candidate) {
+        measured.append(candidate.pixelSize());
+        if (largestFitting == 0) return qreal(1000);
+        return qPow(qreal(candidate.pixelSize()) / largestFitting, growth);
+      },
+      loaded);
+  QCOMPARE(fitted.pixelSize(), expected);
+  QCOMPARE(measured.size(), measurements);
+  QCOMPARE(measured.front(), loaded.pixelSize());
+  QCOMPARE(measured.contains(kOwnSize), ownSizeMeasured);
 }
 
 void TestForm1Look::backgroundIsRenderedOncePerRatio() {

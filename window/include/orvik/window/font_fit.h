@@ -22,6 +22,12 @@ using FontOverfill = std::function<qreal(const QFont&)>;
 // engine, the costly part of a window's start. The smallest size is returned when none fits.
 QFont LargestFittingFont(QFont font, const FontOverfill& overfill);
 
+// The same, with the first measurement taken in `measured_in`, a font of the same family
+// and style at another size whose engine is loaded already (another control's font),
+// and scaled to the font's own size. Spares the engine of an own size that does not fit;
+// a size that the estimate finds fitting is checked as before.
+QFont LargestFittingFont(QFont font, const FontOverfill& overfill, const QFont& measured_in);
+
 // Each text on one line: its width including the ink that overhangs its advance, and the
 // full line height (ascent and descent).
 qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts);
