@@ -64,12 +64,10 @@ std::optional<std::uint8_t> ReadFamily(std::string_view argument) {
   const auto decoded = DecodeUtf8(argument);
   const auto* text = std::get_if<std::u16string>(&decoded);
   if (!text || text->empty() || text->size() > orvik::kByteTextLength) return std::nullopt;
-  std::u32string digits;
   for (char16_t c : *text) {
     if (!orvik::TypedHexDigitValue(c)) return std::nullopt;
-    digits.push_back(c);
   }
-  return orvik::TypedHexByte(digits);
+  return orvik::TypedHexByte(*text);
 }
 
 }  // namespace

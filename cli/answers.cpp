@@ -26,26 +26,6 @@ constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
 constexpr std::size_t kNumberChars = 20;  // of the largest std::size_t
 
-void WriteNumber(Output& out, std::size_t number) {
-  std::array<char, kNumberChars> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-  out.Write({digits.data(), static_cast<std::size_t>(end - digits.data())});
-}
-
-void WritePlace(Output& out, const Place& where) {
-  out.Write(where.kind);
-  out.Put(' ');
-  WriteNumber(out, where.number);
-  if (where.last != 0) {
-    out.Put('-');
-    WriteNumber(out, where.last);
-  }
-  if (where.character != 0) {
-    out.Write(", character ");
-    WriteNumber(out, where.character);
-  }
-}
-
 // A line of an answer or its error, in a fixed buffer; longer text is cut.
 class AnswerLine {
  public:
@@ -66,13 +46,40 @@ class AnswerLine {
     for (std::uint8_t byte : code.bytes) Byte(byte).Text(" ");
     return Byte(check_byte);
   }
+  // Output's own words, so that a place is written the same way into either.
+  void Write(std::string_view text) { Text(text); }
+  void Put(char c) { Text({&c, 1}); }
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
-  static constexpr std::size_t kLongest = 192;
+  // The longest answer, or error with its place and message (TextMessage::kRoom).
+  static constexpr std::size_t kLongest = 320;
   std::array<char, kLongest> chars_;
   std::size_t size_ = 0;
 };
+
+// Into an Output or an AnswerLine.
+template <typename Text>
+void WriteNumber(Text& out, std::size_t number) {
+  std::array<char, kNumberChars> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  out.Write({digits.data(), static_cast<std::size_t>(end - digits.data())});
+}
+
+template <typename Text>
+void WritePlace(Text& out, const Place& where) {
+  out.Write(where.kind);
+  out.Put(' ');
+  WriteNumber(out, where.number);
+  if (where.last != 0) {
+    out.Put('-');
+    WriteNumber(out, where.last);
+  }
+  if (where.character != 0) {
+    out.Write(", character ");
+    WriteNumber(out, where.character);
+  }
+}
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not
 // printable ASCII (control characters and blanks among them).
@@ -197,20 +204,18 @@ const std::u16string* Answers::Decode(const Place& where, std::string_view utf8)
   return &decoded_;
 }
 
-// Written a piece at a time: a batch of unreadable lines should cost little more than
-// one of codes.
+// Put together in a fixed buffer and written at once: a batch of unreadable lines should
+// cost little more than one of codes.
 void Answers::Error(const Place& where, const orvik::TextError& error) {
-  err_.Write(kProgram);
-  WritePlace(err_, where);
+  AnswerLine line;
+  line.Text(kProgram);
+  WritePlace(line, where);
   if (error.character) {
-    err_.Write(", character ");
-    WriteNumber(err_, error.position + 1);  // counted from 1 for people
-    err_.Put(' ');
-    err_.Write(ShowCharacter(*error.character));
+    line.Text(", character ");
+    WriteNumber(line, error.position + 1);  // counted from 1 for people
+    line.Text(" ").Text(ShowCharacter(*error.character));
   }
-  err_.Write(": ");
-  err_.Write(error.message);
-  err_.Put('\n');
+  err_.Write(line.Text(": ").Text(error.message).Text("\n").view());
   Note(ExitStatus::kUnreadable);
 }
 

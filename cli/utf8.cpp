@@ -1,6 +1,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <array>
 
 namespace romcrc {
 namespace {
@@ -64,33 +65,55 @@ Decoded DecodeOne(std::string_view bytes, std::size_t i) {
   return {c, lead->length, 0, false};
 }
 
-void Append(char32_t c, std::u16string& text) {
+// The one or two UTF-16 units of a character at `out`; how many.
+std::size_t Put(char32_t c, char16_t* out) {
   if (c <= kLastBasicPlane) {
-    text.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= kFirstSupplementary;
-    text.push_back(static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits)));
-    text.push_back(static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF)));
+    out[0] = static_cast<char16_t>(c);
+    return 1;
   }
+  c -= kFirstSupplementary;
+  out[0] = static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits));
+  out[1] = static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF));
+  return 2;
+}
+
+void Append(char32_t c, std::u16string& text) {
+  std::array<char16_t, 2> units{};
+  text.append(units.data(), Put(c, units.data()));
 }
 
 }  // namespace
 
 std::optional<Utf8Error> DecodeUtf8(std::string_view bytes, std::u16string& text) {
-  text.clear();
+  // No character takes fewer UTF-16 units than UTF-8 bytes: room for all of them at once,
+  // written by index, most of it ASCII.
+  text.resize(bytes.size());
+  // Most text is ASCII: widened whole in a loop the compiler vectorises, and looked at
+  // character by character only when a byte was not.
+  char16_t* const out = text.data();
+  unsigned seen = 0;
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const auto byte = static_cast<std::uint8_t>(bytes[k]);
+    out[k] = byte;
+    seen |= byte;
+  }
+  if (seen < 0x80) return std::nullopt;
+  std::size_t units = 0;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < bytes.size(); ++characters) {
     if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-      text.push_back(static_cast<char16_t>(bytes[i++]));
+      text[units++] = static_cast<char16_t>(bytes[i++]);
       continue;
     }
     const Decoded decoded = DecodeOne(bytes, i);
     if (decoded.length == 0) {
+      text.clear();
       return Utf8Error{characters, static_cast<std::uint8_t>(bytes[decoded.fault])};
     }
-    Append(decoded.c, text);
+    units += Put(decoded.c, text.data() + units);
     i += static_cast<std::size_t>(decoded.length);
   }
+  text.resize(units);
   return std::nullopt;
 }
 

@@ -1,30 +1,55 @@
 #include <orvik/core/hex_bytes.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_groups.h>
 
 namespace orvik {
+namespace {
 
-std::variant<std::vector<std::uint8_t>, TextError> ReadHexBytes(std::u16string_view text) {
-  auto split = SplitHexGroups(text);
-  if (const auto* error = std::get_if<TextError>(&split)) return *error;
-  std::vector<std::uint8_t> bytes;
-  for (const HexGroup& group : std::get<HexGroups>(split).groups) {
-    const std::u32string& digits = group.digits;
+// The bytes of each group as it comes, and the first group that cannot be read; a fault of
+// the split itself, found later in the text, still comes first.
+class ByteCollector final : public HexGroupSink {
+ public:
+  void Group(const HexGroup& group) override {
+    if (fault_) return;
+    const std::u16string_view digits = group.digits;
     if (group.prefixed && digits.size() > kByteTextLength) {
-      return TextError{TextFault::kLongByte, group.DigitPosition(kByteTextLength),
-                       digits[kByteTextLength], "a byte after 0x has at most two digits"};
+      fault_ = TextError{TextFault::kLongByte, group.DigitPosition(kByteTextLength),
+                         digits[kByteTextLength], "a byte after 0x has at most two digits"};
+      return;
     }
     // A single digit is a byte of its own; longer runs are read in pairs.
     const std::size_t step = digits.size() == 1 ? 1 : kByteTextLength;
-    if (digits.size() % step != 0) return OddDigitCount(group);
+    if (digits.size() % step != 0) {
+      fault_ = OddDigitCount(group);
+      return;
+    }
     for (std::size_t i = 0; i < digits.size(); i += step) {
-      bytes.push_back(TypedHexByte(std::u32string_view(digits).substr(i, step)));
+      bytes_.push_back(TypedHexByte(digits.substr(i, step)));
     }
   }
-  return bytes;
+  void Separator(const HexSeparator&) override {}
+
+  std::optional<TextError>& fault() { return fault_; }
+  std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::optional<TextError> fault_;
+};
+
+}  // namespace
+
+std::variant<std::vector<std::uint8_t>, TextError> ReadHexBytes(std::u16string_view text) {
+  ByteCollector collector;
+  auto split = SplitHexGroups(text, collector);
+  if (auto* error = std::get_if<TextError>(&split)) return std::move(*error);
+  if (collector.fault()) return std::move(*collector.fault());
+  return std::move(collector.bytes());
 }
 
 }  // namespace orvik

@@ -1,7 +1,7 @@
 #include <orvik/core/hex_groups.h>
 
+#include <array>
 #include <string>
-#include <utility>
 
 #include <orvik/core/hex_digit.h>
 #include <orvik/core/key_filter.h>
@@ -15,6 +15,7 @@ constexpr char32_t kComma = U',';
 constexpr std::u32string_view kMarks = U":.,-";
 constexpr std::u32string_view kBlanks = U" \t\r\n\v\f\u00A0";
 constexpr std::size_t kPrefixLength = 2;  // 0x
+constexpr char32_t kFirstNonAscii = 0x80;
 
 constexpr bool IsHighSurrogate(char32_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
@@ -23,49 +24,47 @@ constexpr bool IsLowSurrogate(char32_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Surrogate pairs joined into one character; a lone surrogate stays a character of its own,
-// which no rule accepts.
-std::u32string Characters(std::u16string_view text) {
-  std::u32string characters;
-  characters.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      characters.push_back(0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00));
-    } else {
-      characters.push_back(c);
-    }
+// What a character is to the split, by table for ASCII: every character is looked up.
+enum class Role : std::uint8_t { kOther, kBlank, kMark, kDigit };
+
+constexpr auto kAsciiRoles = [] {
+  std::array<Role, kFirstNonAscii> roles{};
+  for (char32_t c = 0; c < roles.size(); ++c) {
+    if (kBlanks.find(c) != std::u32string_view::npos) roles[c] = Role::kBlank;
+    if (kMarks.find(c) != std::u32string_view::npos) roles[c] = Role::kMark;
+    if (HexDigitValue(c)) roles[c] = Role::kDigit;
   }
-  return characters;
+  return roles;
+}();
+
+Role NonAsciiRole(char32_t c) {
+  if (kBlanks.find(c) != std::u32string_view::npos) return Role::kBlank;
+  return HexDigitValue(FilterTypedChar(c)) ? Role::kDigit : Role::kOther;
 }
 
-bool IsBlank(char32_t c) {
-  return kBlanks.find(c) != std::u32string_view::npos;
-}
-bool IsMark(char32_t c) {
-  return kMarks.find(c) != std::u32string_view::npos;
-}
-bool IsPrefix(const std::u32string& characters, std::size_t i) {
-  return characters[i] == U'0' && i + 1 < characters.size() &&
-         (characters[i + 1] == U'x' || characters[i + 1] == U'X');
+inline Role RoleOf(char32_t c) {
+  return c < kFirstNonAscii ? kAsciiRoles[c] : NonAsciiRole(c);
 }
 
 }  // namespace
 
 std::optional<std::uint8_t> TypedHexDigitValue(char32_t c) {
+  // ASCII is a hex digit as it is; only the letters of other scripts need the keyboard's map.
+  if (c < kFirstNonAscii) return HexDigitValue(c);
   return HexDigitValue(FilterTypedChar(c));
 }
 
-std::uint8_t TypedHexByte(std::u32string_view digits) {
+std::uint8_t TypedHexByte(std::u16string_view digits) {
   unsigned value = 0;
-  for (char32_t digit : digits) value = value * kHexBase + *TypedHexDigitValue(digit);
+  for (char16_t digit : digits) value = value * kHexBase + *TypedHexDigitValue(digit);
   return static_cast<std::uint8_t>(value);
 }
 
 TextError OddDigitCount(const HexGroup& group) {
-  return {TextFault::kOddDigitCount, group.End(), std::nullopt,
-          std::to_string(group.digits.size()) +
-              " digits in a row; without separators every byte needs two digits"};
+  TextMessage message;
+  message.Append(group.digits.size())
+      .Append(" digits in a row; without separators every byte needs two digits");
+  return {TextFault::kOddDigitCount, group.End(), std::nullopt, message};
 }
 
 std::size_t HexGroup::DigitPosition(std::size_t index) const {
@@ -76,95 +75,109 @@ bool HexSeparator::SameKind(const HexSeparator& other) const {
   return blank == other.blank && (blank || character == other.character);
 }
 
-std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text) {
-  const std::u32string characters = Characters(text);
-  const std::size_t length = characters.size();
-  HexGroups result;
-
-  const auto error = [&](TextFault fault, std::size_t position, std::string message) {
-    std::optional<char32_t> character;
-    if (position < length) character = characters[position];
-    return TextError{fault, position, character, std::move(message)};
+std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, HexGroupSink& sink) {
+  HexSplit split;
+  // The text is read in UTF-16 units; positions count characters, so each surrogate pair
+  // before a place takes one off. A lone surrogate is a character of its own, which no rule
+  // accepts; typed digits are all single units.
+  std::size_t pairs = 0;
+  std::size_t i = 0;
+  char32_t c = 0;
+  const auto error = [&](TextFault fault, const char* message) {
+    const std::optional<char32_t> character =
+        i < text.size() ? std::optional<char32_t>(c) : std::nullopt;
+    return TextError{fault, i - pairs, character, message};
+  };
+  const auto character_at = [&](std::size_t at) -> char32_t {
+    if (at >= text.size()) return 0;
+    const char32_t unit = text[at];
+    if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+      return 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+    }
+    return unit;
   };
 
   enum class Last { kNothing, kGroup, kMark, kOpenBrace, kCloseBrace };
   Last last = Last::kNothing;
-  // Where the blanks since the last token began, not yet placed; kNoBlanks when there are
-  // none. (A plain index: GCC's -Wmaybe-uninitialized misreads an optional here.)
-  constexpr std::size_t kNoBlanks = std::u32string::npos;
-  std::size_t blanks_at = kNoBlanks;
-  std::size_t i = 0;
-  while (i < length) {
-    const char32_t c = characters[i];
-    if (IsBlank(c)) {
-      if (blanks_at == kNoBlanks) blanks_at = i;
+  // The blanks since the last token, not yet placed; and the mark after the last group,
+  // given to the sink only once a group follows it (a comma before the closing brace is
+  // dropped).
+  std::optional<HexSeparator> blanks;
+  HexSeparator mark;
+  while (i < text.size()) {
+    c = character_at(i);
+    const std::size_t width = c > 0xFFFF ? 2 : 1;
+    const Role role = RoleOf(c);
+    if (role == Role::kBlank) {
+      if (!blanks) blanks = HexSeparator{i - pairs, c, true};
       ++i;
       continue;
     }
     if (last == Last::kCloseBrace) {
-      return error(TextFault::kBrace, i, "nothing may follow the closing brace");
+      return error(TextFault::kBrace, "nothing may follow the closing brace");
     }
     if (c == kOpenBrace) {
       if (last != Last::kNothing) {
-        return error(TextFault::kBrace, i, "a brace may only open the whole list");
+        return error(TextFault::kBrace, "a brace may only open the whole list");
       }
-      result.braced = true;
+      split.braced = true;
       last = Last::kOpenBrace;
     } else if (c == kCloseBrace) {
-      if (!result.braced)
-        return error(TextFault::kBrace, i, "a closing brace without an opening one");
-      if (last == Last::kOpenBrace)
-        return error(TextFault::kEmpty, i, "no bytes between the braces");
-      if (last == Last::kMark) {
-        const HexSeparator& trailing = result.separators.back();
-        if (trailing.character != kComma) {
-          return error(TextFault::kMissingByte, trailing.position, "no byte after this separator");
-        }
-        result.separators.pop_back();
+      if (!split.braced) return error(TextFault::kBrace, "a closing brace without an opening one");
+      if (last == Last::kOpenBrace) return error(TextFault::kEmpty, "no bytes between the braces");
+      if (last == Last::kMark && mark.character != kComma) {
+        return TextError{TextFault::kMissingByte, mark.position, mark.character,
+                         "no byte after this separator"};
       }
       last = Last::kCloseBrace;
-    } else if (IsMark(c)) {
+    } else if (role == Role::kMark) {
       if (last == Last::kMark) {
-        return error(TextFault::kMissingByte, i, "no byte between two separators");
+        return error(TextFault::kMissingByte, "no byte between two separators");
       }
       if (last != Last::kGroup) {
-        return error(TextFault::kMissingByte, i, "no byte before this separator");
+        return error(TextFault::kMissingByte, "no byte before this separator");
       }
-      result.separators.push_back({i, c, false});
+      mark = {i - pairs, c, false};
       last = Last::kMark;
     } else {
-      const bool prefixed = IsPrefix(characters, i);
-      if (!prefixed && !TypedHexDigitValue(c)) {
-        return error(TextFault::kStrayCharacter, i, "not a hexadecimal digit or separator");
+      const bool prefixed =
+          c == U'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X');
+      if (!prefixed && role != Role::kDigit) {
+        return error(TextFault::kStrayCharacter, "not a hexadecimal digit or separator");
       }
       // A group ends only where a digit does not follow, so two groups in a row have blanks
       // between them.
-      if (last == Last::kGroup && blanks_at != kNoBlanks) {
-        result.separators.push_back({blanks_at, characters[blanks_at], true});
-      }
-      HexGroup group{i, prefixed, {}};
+      if (last == Last::kGroup && blanks) sink.Separator(*blanks);
+      if (last == Last::kMark) sink.Separator(mark);
+      HexGroup group{i - pairs, prefixed, {}};
       if (prefixed) i += kPrefixLength;
-      while (i < length && TypedHexDigitValue(characters[i]))
-        group.digits.push_back(characters[i++]);
-      if (group.digits.empty()) return error(TextFault::kMissingByte, i, "no digits after 0x");
-      result.groups.push_back(std::move(group));
+      const std::size_t digits_begin = i;
+      while (i < text.size() && RoleOf(text[i]) == Role::kDigit) ++i;
+      group.digits = text.substr(digits_begin, i - digits_begin);
+      if (group.digits.empty()) {
+        c = character_at(i);
+        return error(TextFault::kMissingByte, "no digits after 0x");
+      }
+      sink.Group(group);
+      ++split.groups;
       last = Last::kGroup;
-      blanks_at = kNoBlanks;
+      blanks.reset();
       continue;
     }
-    blanks_at = kNoBlanks;
-    ++i;
+    blanks.reset();
+    i += width;
+    pairs += width - 1;
   }
 
-  if (result.braced && last != Last::kCloseBrace) {
-    return error(TextFault::kBrace, length, "the opening brace is never closed");
+  if (split.braced && last != Last::kCloseBrace) {
+    return error(TextFault::kBrace, "the opening brace is never closed");
   }
   if (last == Last::kMark) {
-    return error(TextFault::kMissingByte, result.separators.back().position,
-                 "no byte after this separator");
+    return TextError{TextFault::kMissingByte, mark.position, mark.character,
+                     "no byte after this separator"};
   }
-  if (result.groups.empty()) return error(TextFault::kEmpty, length, "nothing to read");
-  return result;
+  if (split.groups == 0) return error(TextFault::kEmpty, "nothing to read");
+  return split;
 }
 
 }  // namespace orvik

@@ -1,8 +1,11 @@
 #include <orvik/core/rom_code_candidates.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
+#include <orvik/core/byte_text.h>
 #include <orvik/core/hex_digit.h>
 #include <orvik/core/rom_code_text.h>
 
@@ -11,20 +14,25 @@ namespace {
 
 constexpr std::size_t kLongestWordOfBytes = 12;  // a 48-bit ID in a name or alone
 constexpr std::size_t kTokensBehind = 8;         // twice as far as the finder looks back
+constexpr std::size_t kPrefixLength = 2;         // 0x
+constexpr std::size_t kMaxDecimalDigits = 3;     // a byte in a list of decimals
 
 // What a byte is to the test, as bits: a word's character, a hex digit (also a word's),
-// a blank, or a byte of anything but ASCII.
+// a decimal digit (also a hex one), a blank, or a byte of anything but ASCII.
 enum CharFlag : std::uint8_t {
   kWord = 1 << 0,
   kHex = 1 << 1,
-  kBlank = 1 << 2,
-  kNotAscii = 1 << 3,
+  kDecimal = 1 << 2,
+  kBlank = 1 << 3,
+  kNotAscii = 1 << 4,
 };
 
 constexpr std::array<std::uint8_t, 256> MakeFlags() {
   std::array<std::uint8_t, 256> flags{};
   for (unsigned c = 0; c < flags.size(); ++c) {
-    if (HexDigitValue(c)) {
+    if (c >= '0' && c <= '9') {
+      flags[c] = kWord | kHex | kDecimal;
+    } else if (HexDigitValue(c)) {
       flags[c] = kWord | kHex;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
       flags[c] = kWord;
@@ -38,17 +46,23 @@ constexpr std::array<std::uint8_t, 256> MakeFlags() {
 }
 constexpr std::array<std::uint8_t, 256> kFlags = MakeFlags();
 
-unsigned FlagsOf(char c) {
-  return kFlags[static_cast<unsigned char>(c)];
+// Bytes of UTF-8 or units of UTF-16: either way, ASCII is itself and anything else is not,
+// as the table says of its last entry.
+template <typename Char>
+unsigned FlagsOf(Char c) {
+  const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
+  return kFlags[std::min<std::size_t>(unit, kFlags.size() - 1)];
 }
 
-bool IsQuote(char c) {
+template <typename Char>
+bool IsQuote(Char c) {
   return c == '\'' || c == '"';
 }
 
 // The start of the token `count` tokens before the one at `at` (words, blank runs and single
 // other characters), or 0.
-std::size_t TokensBefore(std::string_view line, std::size_t at, std::size_t count) {
+template <typename Char>
+std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std::size_t count) {
   for (std::size_t token = 0; token < count && at > 0; ++token) {
     const unsigned kind = FlagsOf(line[at - 1]) & (kWord | kBlank);
     if (kind == 0) {
@@ -60,11 +74,28 @@ std::size_t TokensBefore(std::string_view line, std::size_t at, std::size_t coun
   return at;
 }
 
-}  // namespace
+// A run of bytes: the words in a row that can make one, and where its first one starts.
+struct Run {
+  std::size_t words = 0;
+  std::size_t begin = 0;
 
-std::size_t RomCodeSearchStart(std::string_view line) {
-  std::size_t run = 0;        // byte-like words with no other word between them
-  std::size_t run_begin = 0;  // the first of them
+  // Whether the word at `at` makes the run long enough for a code.
+  bool Add(bool fits, std::size_t at) {
+    if (!fits) {
+      words = 0;
+      return false;
+    }
+    if (words++ == 0) begin = at;
+    return words == kRomCodeDataBytes;
+  }
+};
+
+template <typename Char>
+std::size_t SearchStart(std::basic_string_view<Char> line) {
+  // The finder reads a run of bytes either all in hex or all in decimal (a list), with no
+  // other word between them: a word that fits neither breaks both.
+  Run hex_bytes;
+  Run decimal_bytes;
   const std::size_t size = line.size();
   for (std::size_t i = 0; i < size;) {
     const unsigned flags = FlagsOf(line[i]);
@@ -74,33 +105,47 @@ std::size_t RomCodeSearchStart(std::string_view line) {
       continue;
     }
     // Hex or decimal after an optional 0x: a byte, or with enough digits a whole ID.
-    std::size_t digits_begin = i;
-    if (line[i] == '0' && i + 2 < size && (line[i + 1] == 'x' || line[i + 1] == 'X') &&
-        (FlagsOf(line[i + 2]) & kHex) != 0) {
-      digits_begin = i + 2;
-    }
-    unsigned all = kHex;
-    std::size_t end = digits_begin;
-    for (unsigned next; end < size && ((next = FlagsOf(line[end])) & kWord) != 0; ++end) {
+    unsigned all = kHex | kDecimal;
+    std::size_t end = i;
+    for (unsigned next = flags; (next & kWord) != 0; next = FlagsOf(line[end])) {
       all &= next;
+      if (++end == size) break;
     }
-    const bool hex = all != 0;
+    std::size_t digits_begin = i;
+    if (all == 0 && end - i > kPrefixLength && line[i] == '0' &&
+        (line[i + 1] == 'x' || line[i + 1] == 'X')) {
+      // Seldom: the x made the word no hex; the digits after it decide, and are no decimal.
+      digits_begin = i + kPrefixLength;
+      all = kHex;
+      for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
+    }
     // A Python bytes literal, b'...': the finder reads the whole line.
     if ((line[end - 1] == 'b' || line[end - 1] == 'B') && end < size && IsQuote(line[end])) {
       return 0;
     }
-    if (hex && end - digits_begin >= kLongestWordOfBytes) {
+    const std::size_t digits = end - digits_begin;
+    if ((all & kHex) != 0 && digits >= kLongestWordOfBytes) {
       return TokensBefore(line, i, kTokensBehind);
     }
-    if (!hex) {
-      run = 0;
-    } else if (run++ == 0) {
-      run_begin = i;
+    if (hex_bytes.Add((all & kHex) != 0 && digits <= kByteTextLength, i)) {
+      return TokensBefore(line, hex_bytes.begin, kTokensBehind);
     }
-    if (run == kRomCodeDataBytes) return TokensBefore(line, run_begin, kTokensBehind);
+    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalDigits, i)) {
+      return TokensBefore(line, decimal_bytes.begin, kTokensBehind);
+    }
     i = end;
   }
   return size;
+}
+
+}  // namespace
+
+std::size_t RomCodeSearchStart(std::string_view line) {
+  return SearchStart(line);
+}
+
+std::size_t RomCodeSearchStart(std::u16string_view line) {
+  return SearchStart(line);
 }
 
 }  // namespace orvik

@@ -1,9 +1,11 @@
 #include <orvik/core/rom_code_finder.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
+#include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_format.h>
 
 #include "rom_code_patterns.h"
@@ -64,21 +66,50 @@ void Scan(std::u16string_view text, const FindOptions& options, Found&& found, S
 
 // The keys A-F under the Russian layout, which whole-code text reads as A-F.
 constexpr std::u16string_view kTypedLetters = u"фисвуаФИСВУА";
+constexpr char16_t kNoBreakSpace = u'\u00A0';
+constexpr char16_t kFirstNonAscii = 0x80;
+
+constexpr bool IsTypedLetter(char16_t c) {
+  return kTypedLetters.find(c) != std::u16string_view::npos;
+}
 
 constexpr bool IsWholeTextBlank(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' ||
-         c == u'\u00A0';
+         c == kNoBreakSpace;
 }
+
+// What an ASCII character is to the tests below, as bits; they look at every character.
+enum AsciiTrait : std::uint8_t {
+  kOfNotation = 1 << 0,  // digits, a-f, x of 0x, separators, braces and blanks
+  kLetter = 1 << 1,
+  kHexLetter = 1 << 2,
+  kPrefixX = 1 << 3,  // the x of 0x after a 0
+};
+
+constexpr auto kAsciiTraits = [] {
+  constexpr std::u16string_view kNotation = u":.,-{}xX";
+  std::array<std::uint8_t, kFirstNonAscii> traits{};
+  for (char16_t c = 0; c < traits.size(); ++c) {
+    const bool hex_letter = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if ((c >= u'0' && c <= u'9') || hex_letter || IsWholeTextBlank(c) ||
+        kNotation.find(c) != std::u16string_view::npos) {
+      traits[c] |= kOfNotation;
+    }
+    if (letter) traits[c] |= kLetter;
+    if (hex_letter) traits[c] |= kHexLetter;
+    if (c == u'x' || c == u'X') traits[c] |= kPrefixX;
+  }
+  return traits;
+}();
 
 // Only what a whole code in one of the notations is written with: digits, the letters of
 // typing, x of 0x, separators, braces and blanks. All of it lies in the Basic Multilingual
 // Plane, so its UTF-16 units are its characters.
 bool LooksLikeOneCode(std::u16string_view text) {
-  constexpr std::u16string_view kNotation = u":.,-{}xX";
-  return std::ranges::all_of(text, [&](char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
-           IsWholeTextBlank(c) || kNotation.find(c) != std::u16string_view::npos ||
-           kTypedLetters.find(c) != std::u16string_view::npos;
+  return std::ranges::all_of(text, [](char16_t c) {
+    if (c < kFirstNonAscii) return (kAsciiTraits[c] & kOfNotation) != 0;
+    return c == kNoBreakSpace || IsTypedLetter(c);
   });
 }
 
@@ -89,17 +120,23 @@ bool HasPlainWord(std::u16string_view text) {
   bool plain = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    const bool prefix_x = (c == u'x' || c == u'X') && i > 0 && text[i - 1] == u'0';
-    // Latin and Cyrillic letters; signs and emoji are no words.
-    const bool letter = !prefix_x && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                                      (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF));
+    bool letter = false;
+    bool hex_letter = false;
+    if (c < kFirstNonAscii) {
+      const unsigned traits = kAsciiTraits[c];
+      letter =
+          (traits & kLetter) != 0 && !((traits & kPrefixX) != 0 && i > 0 && text[i - 1] == u'0');
+      hex_letter = (traits & kHexLetter) != 0;
+    } else {
+      // Latin and Cyrillic letters; signs and emoji are no words.
+      letter = (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
+      hex_letter = letter && IsTypedLetter(c);
+    }
     if (!letter) {
       letters = 0;
       plain = false;
       continue;
     }
-    const bool hex_letter = (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') ||
-                            kTypedLetters.find(c) != std::u16string_view::npos;
     plain = plain || !hex_letter;
     if (++letters >= 2 && plain) return true;
   }
@@ -131,8 +168,8 @@ std::string Describe(const FoundRomCode& found) {
   return text + " at " + std::to_string(found.position);
 }
 
-NotOneRomCode Fault(TextFault fault, std::size_t position, std::string message) {
-  return {TextError{fault, position, std::nullopt, std::move(message)}, {}};
+NotOneRomCode Fault(TextFault fault, std::size_t position, TextMessage message) {
+  return {TextError{fault, position, std::nullopt, message}, {}};
 }
 
 }  // namespace
@@ -171,8 +208,9 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
   // A text of nothing but a code's characters is read whole, or refused for what is wrong
   // with it as a whole, rather than for a part that happens to be a code: unless the code
   // found (once, or again and again with blanks between) makes up all of it. Such a text is
-  // all in the Basic Multilingual Plane, so positions and UTF-16 units agree.
-  const bool one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
+  // all in the Basic Multilingual Plane, so positions and UTF-16 units agree. (Only a search
+  // that finds something asks.)
+  bool one_code_shape = false;
   const auto [begin, end] = Trimmed(text);
   std::size_t covered_to = begin;
   bool covered = true;
@@ -187,19 +225,24 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
   std::optional<FoundRomCode> first;
   std::optional<FoundRomCode> second;
   ScanNotes notes;
-  Scan(
-      text, one_code,
-      [&](const FoundRomCode& code) {
-        if (!first) {
-          first = code;
-        } else if (!SameRomCode(*first, code)) {
-          second = code;
-          return false;
-        }
-        cover(code);
-        return true;
-      },
-      &notes);
+  // A text with no place for a code (line breaks count as blanks there, so an array split
+  // over lines keeps its place) is not searched: what is wrong with it is said at once.
+  if (RomCodeSearchStart(text) != text.size()) {
+    one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
+    Scan(
+        text, one_code,
+        [&](const FoundRomCode& code) {
+          if (!first) {
+            first = code;
+          } else if (!SameRomCode(*first, code)) {
+            second = code;
+            return false;
+          }
+          cover(code);
+          return true;
+        },
+        &notes);
+  }
 
   if (second) {
     NotOneRomCode two =

@@ -1,10 +1,11 @@
 #include "whole_rom_code_text.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_groups.h>
@@ -21,14 +22,21 @@ constexpr std::size_t kNumberDigits = kRomCodeBytes * kByteTextLength;
 constexpr std::size_t kNumberDigitsWithoutCheck = kRomCodeDataBytes * kByteTextLength;
 constexpr std::u32string_view kLinuxSeparators = U"-.";
 
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr bool IsHighSurrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
 }
 constexpr bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
+
+// The bytes a notation gave, in fixed room: no notation gives more than a code has.
+struct Bytes {
+  std::array<std::uint8_t, kRomCodeBytes> values{};
+  std::size_t count = 0;
+
+  void Add(std::uint8_t byte) { values[count++] = byte; }
+  std::span<const std::uint8_t> view() const { return std::span(values).first(count); }
+};
 
 struct ReadBytes {
   Bytes bytes;  // wire order as the notation gives it
@@ -40,54 +48,91 @@ struct ReadBytes {
 };
 using ReadResult = std::variant<ReadBytes, TextError>;
 
+// What the reader needs of the groups of a text: the first few (no notation has more than
+// a code's bytes, and one more shows that there are too many), and of the separators the
+// first one and the first of another kind. Fixed room, whatever the text.
+class WholeTextGroups final : public HexGroupSink {
+ public:
+  static constexpr std::size_t kKept = kRomCodeBytes + 1;
+
+  void Group(const HexGroup& group) override {
+    if (kept_ < kKept) groups_[kept_++] = group;
+  }
+  void Separator(const HexSeparator& separator) override {
+    if (!first_separator_) {
+      first_separator_ = separator;
+    } else if (!mixed_ && !separator.SameKind(*first_separator_)) {
+      mixed_ = separator;
+    }
+  }
+
+  // The first groups, at most kKept of them; split.groups tells how many there are.
+  std::span<const HexGroup> groups() const { return std::span(groups_).first(kept_); }
+  // Only when there are two groups or more.
+  const HexSeparator& first_separator() const { return *first_separator_; }
+  const std::optional<HexSeparator>& mixed() const { return mixed_; }
+
+ private:
+  std::array<HexGroup, kKept> groups_{};
+  std::size_t kept_ = 0;
+  std::optional<HexSeparator> first_separator_;
+  std::optional<HexSeparator> mixed_;
+};
+
+struct SplitText {
+  const WholeTextGroups& groups;
+  HexSplit split;
+};
+
 TextError Fault(TextFault fault, std::size_t position, std::optional<char32_t> character,
-                std::string message) {
-  return {fault, position, character, std::move(message)};
+                TextMessage message) {
+  return {fault, position, character, message};
 }
 
-const std::string& ByteCountRule() {
-  static const std::string rule = "; a ROM code has " + std::to_string(kRomCodeDataBytes) +
-                                  ", or " + std::to_string(kRomCodeBytes) + " with its check byte";
-  return rule;
+TextMessage& AddByteCountRule(TextMessage& message) {
+  return message.Append("; a ROM code has ")
+      .Append(kRomCodeDataBytes)
+      .Append(", or ")
+      .Append(kRomCodeBytes)
+      .Append(" with its check byte");
 }
 
 TextError TooFewBytes(std::size_t count, std::size_t position) {
-  return Fault(TextFault::kTooFewBytes, position, std::nullopt,
-               std::to_string(count) + (count == 1 ? " byte" : " bytes") + ByteCountRule());
+  TextMessage message;
+  message.Append(count).Append(count == 1 ? " byte" : " bytes");
+  return Fault(TextFault::kTooFewBytes, position, std::nullopt, AddByteCountRule(message));
 }
 
 TextError TooManyBytes(std::size_t position, char32_t character) {
-  return Fault(TextFault::kTooManyBytes, position, character,
-               "more than " + std::to_string(kRomCodeBytes) + " bytes" + ByteCountRule());
+  TextMessage message;
+  message.Append("more than ").Append(kRomCodeBytes).Append(" bytes");
+  return Fault(TextFault::kTooManyBytes, position, character, AddByteCountRule(message));
 }
 
 // Two digits a byte, first pair first.
-Bytes Pairs(std::u32string_view digits) {
-  Bytes bytes;
+void AddPairs(std::u16string_view digits, Bytes& bytes) {
   for (std::size_t i = 0; i + kByteTextLength <= digits.size(); i += kByteTextLength) {
-    bytes.push_back(TypedHexByte(digits.substr(i, kByteTextLength)));
+    bytes.Add(TypedHexByte(digits.substr(i, kByteTextLength)));
   }
-  return bytes;
 }
 
 char32_t FirstCharacter(const HexGroup& group) {
   return group.prefixed ? U'0' : group.digits.front();
 }
 
-std::string Describe(const HexSeparator& separator) {
-  if (separator.blank) return "a blank";
-  return std::string("'") + static_cast<char>(separator.character) + "'";
-}
-
-std::optional<TextError> MixedSeparator(const HexGroups& text) {
-  for (const HexSeparator& separator : text.separators) {
-    const HexSeparator& first = text.separators.front();
-    if (!separator.SameKind(first)) {
-      return Fault(TextFault::kMixedSeparators, separator.position, separator.character,
-                   "not the same separator as the first one, " + Describe(first));
-    }
+std::optional<TextError> MixedSeparator(const WholeTextGroups& groups) {
+  const auto& separator = groups.mixed();
+  if (!separator) return std::nullopt;
+  TextMessage message("not the same separator as the first one, ");
+  const HexSeparator& first = groups.first_separator();
+  if (first.blank) {
+    message.Append("a blank");
+  } else {
+    // Marks are ASCII.
+    const char mark[] = {'\'', static_cast<char>(first.character), '\''};
+    message.Append({mark, sizeof mark});
   }
-  return std::nullopt;
+  return Fault(TextFault::kMixedSeparators, separator->position, separator->character, message);
 }
 
 ReadResult ReadContinuous(const HexGroup& group) {
@@ -97,35 +142,44 @@ ReadResult ReadContinuous(const HexGroup& group) {
     return TooManyBytes(group.DigitPosition(kNumberDigits), group.digits[kNumberDigits]);
   }
   if (digits < kNumberDigitsWithoutCheck) return TooFewBytes(digits / kByteTextLength, group.End());
-  return ReadBytes{Pairs(group.digits), RomCodeNotation::kContinuous, true};
+  ReadBytes read{{}, RomCodeNotation::kContinuous, true};
+  AddPairs(group.digits, read.bytes);
+  return read;
 }
 
 // The number's least significant byte is the family code: the pairs in reverse.
 ReadResult ReadNumber(const HexGroup& group) {
   const std::size_t digits = group.digits.size();
-  const std::string rule = "; a ROM code as a number has " + std::to_string(kNumberDigits) +
-                           " digits, or " + std::to_string(kNumberDigitsWithoutCheck) +
-                           " without its check byte";
-  if (digits > kNumberDigits) {
-    return Fault(TextFault::kNumberLength, group.DigitPosition(kNumberDigits),
-                 group.digits[kNumberDigits],
-                 "more than " + std::to_string(kNumberDigits) + " digits after 0x" + rule);
-  }
   if (digits != kNumberDigits && digits != kNumberDigitsWithoutCheck) {
-    return Fault(TextFault::kNumberLength, group.End(), std::nullopt,
-                 std::to_string(digits) + " digits after 0x" + rule);
+    TextMessage message;
+    if (digits > kNumberDigits) {
+      message.Append("more than ").Append(kNumberDigits);
+    } else {
+      message.Append(digits);
+    }
+    message.Append(" digits after 0x; a ROM code as a number has ")
+        .Append(kNumberDigits)
+        .Append(" digits, or ")
+        .Append(kNumberDigitsWithoutCheck)
+        .Append(" without its check byte");
+    if (digits > kNumberDigits) {
+      return Fault(TextFault::kNumberLength, group.DigitPosition(kNumberDigits),
+                   group.digits[kNumberDigits], message);
+    }
+    return Fault(TextFault::kNumberLength, group.End(), std::nullopt, message);
   }
-  Bytes bytes = Pairs(group.digits);
-  std::reverse(bytes.begin(), bytes.end());
-  return ReadBytes{std::move(bytes), RomCodeNotation::kNumber, true};
+  ReadBytes read{{}, RomCodeNotation::kNumber, true};
+  AddPairs(group.digits, read.bytes);
+  std::reverse(read.bytes.values.begin(), read.bytes.values.begin() + read.bytes.count);
+  return read;
 }
 
 // Family, the 48-bit ID most significant byte first, and in the kernel log the check byte.
-bool IsLinuxName(const HexGroups& text) {
-  const auto& groups = text.groups;
-  if (text.braced || groups.size() < 2 || groups.size() > 3) return false;
-  if (text.separators.front().blank ||
-      kLinuxSeparators.find(text.separators.front().character) == std::u32string_view::npos) {
+bool IsLinuxName(const SplitText& text) {
+  const auto groups = text.groups.groups();
+  if (text.split.braced || text.split.groups < 2 || text.split.groups > 3) return false;
+  const HexSeparator& separator = text.groups.first_separator();
+  if (separator.blank || kLinuxSeparators.find(separator.character) == std::u32string_view::npos) {
     return false;
   }
   for (const HexGroup& group : groups) {
@@ -135,29 +189,29 @@ bool IsLinuxName(const HexGroups& text) {
          (groups.size() == 2 || groups[2].digits.size() == kByteTextLength);
 }
 
-ReadResult ReadLinuxName(const HexGroups& text) {
-  Bytes bytes = {TypedHexByte(text.groups[0].digits)};
-  const Bytes id = Pairs(text.groups[1].digits);
-  bytes.insert(bytes.end(), id.begin(), id.end());
-  if (text.groups.size() == 3) bytes.push_back(TypedHexByte(text.groups[2].digits));
-  ReadBytes read{std::move(bytes), RomCodeNotation::kLinuxName, false};
-  read.dotted = text.separators.front().character == U'.';
-  for (const HexGroup& group : text.groups) {
-    for (char32_t c : group.digits) {
-      read.lower = read.lower || (c >= U'a' && c <= U'f');
-      read.upper = read.upper || (c >= U'A' && c <= U'F');
+ReadResult ReadLinuxName(const SplitText& text) {
+  const auto groups = text.groups.groups();
+  ReadBytes read{{}, RomCodeNotation::kLinuxName, false};
+  for (const HexGroup& group : groups) {
+    AddPairs(group.digits, read.bytes);
+    for (char16_t c : group.digits) {
+      read.lower = read.lower || (c >= u'a' && c <= u'f');
+      read.upper = read.upper || (c >= u'A' && c <= u'F');
     }
   }
+  read.dotted = text.groups.first_separator().character == U'.';
   return read;
 }
 
-ReadResult ReadSeparated(const HexGroups& text) {
-  const HexGroup& first = text.groups.front();
+ReadResult ReadSeparated(const SplitText& text) {
+  const auto groups = text.groups.groups();
+  const HexGroup& first = groups.front();
+  const bool braced = text.split.braced;
   Bytes bytes;
-  for (std::size_t k = 0; k < text.groups.size(); ++k) {
-    const HexGroup& group = text.groups[k];
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const HexGroup& group = groups[k];
     if (k == kRomCodeBytes) return TooManyBytes(group.position, FirstCharacter(group));
-    if (text.braced && !group.prefixed) {
+    if (braced && !group.prefixed) {
       return Fault(TextFault::kPrefix, group.position, FirstCharacter(group),
                    "every byte of a C array needs 0x");
     }
@@ -170,16 +224,15 @@ ReadResult ReadSeparated(const HexGroups& text) {
       return Fault(TextFault::kLongByte, group.DigitPosition(kByteTextLength),
                    group.digits[kByteTextLength], "a separated byte has at most two digits");
     }
-    bytes.push_back(TypedHexByte(group.digits));
+    bytes.Add(TypedHexByte(group.digits));
   }
-  if (bytes.size() < kRomCodeDataBytes) return TooFewBytes(bytes.size(), text.groups.back().End());
-  return ReadBytes{std::move(bytes),
-                   text.braced ? RomCodeNotation::kCArray : RomCodeNotation::kSeparated, true};
+  if (bytes.count < kRomCodeDataBytes) return TooFewBytes(bytes.count, groups.back().End());
+  return ReadBytes{bytes, braced ? RomCodeNotation::kCArray : RomCodeNotation::kSeparated, true};
 }
 
-ReadResult ReadNotation(const HexGroups& text) {
-  const HexGroup& first = text.groups.front();
-  if (text.groups.size() == 1 && !text.braced) {
+ReadResult ReadNotation(const SplitText& text) {
+  const HexGroup& first = text.groups.groups().front();
+  if (text.split.groups == 1 && !text.split.braced) {
     if (!first.prefixed) return ReadContinuous(first);
     if (first.digits.size() > kByteTextLength) return ReadNumber(first);
   }
@@ -188,11 +241,11 @@ ReadResult ReadNotation(const HexGroups& text) {
 }
 
 FoundRomCode MakeRomCode(const ReadBytes& read) {
-  const auto& bytes = read.bytes;
+  const std::span<const std::uint8_t> bytes = read.bytes.view();
   if (read.notation == RomCodeNotation::kLinuxName) {
     // The ID as written, most significant byte first in the kernel's names.
-    const auto id = std::span(bytes).subspan(1, kIdBytes);
-    const auto check = std::span(bytes).subspan(kRomCodeDataBytes);
+    const auto id = bytes.subspan(1, kIdBytes);
+    const auto check = bytes.subspan(kRomCodeDataBytes);
     if (!read.dotted) {
       const RomCodeReading kernel = FamilyAndNumber(bytes[0], id, check, read.notation);
       return DecideReading(std::span(&kernel, 1));
@@ -217,14 +270,15 @@ std::variant<FoundRomCode, TextError> ReadWholeRomCodeText(std::u16string_view t
         ++i;
       }
     }
-    return Fault(TextFault::kTooLong, position, std::nullopt,
-                 "longer than " + std::to_string(kMaxRomCodeTextLength) + " characters");
+    TextMessage message;
+    message.Append("longer than ").Append(kMaxRomCodeTextLength).Append(" characters");
+    return Fault(TextFault::kTooLong, position, std::nullopt, message);
   }
-  auto split = SplitHexGroups(text);
-  if (const auto* error = std::get_if<TextError>(&split)) return *error;
-  const HexGroups& groups = std::get<HexGroups>(split);
+  WholeTextGroups groups;
+  auto split = SplitHexGroups(text, groups);
+  if (auto* error = std::get_if<TextError>(&split)) return std::move(*error);
   if (auto error = MixedSeparator(groups)) return *std::move(error);
-  auto read = ReadNotation(groups);
+  auto read = ReadNotation({groups, std::get<HexSplit>(split)});
   if (auto* error = std::get_if<TextError>(&read)) return std::move(*error);
   FoundRomCode found = MakeRomCode(std::get<ReadBytes>(read));
   found.length = text.size();

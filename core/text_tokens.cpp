@@ -2,6 +2,7 @@
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_digit.h>
+#include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_text.h>
 
 namespace orvik {
@@ -165,8 +166,6 @@ constexpr auto kWordBits = [] {
 }();
 
 constexpr std::size_t kPrefixLength = 2;  // 0x
-// The 48-bit ID: a code written in names or numbers has a run of digits at least this long.
-constexpr std::size_t kIdDigits = (kRomCodeDataBytes - 1) * kByteTextLength;
 
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kLastPrintable = u'~';
@@ -287,67 +286,15 @@ void TextTokens::Next(Token& token) {
 }
 
 // Reads the line up to its break when it cannot hold a code, and says so; leaves it unread
-// otherwise. The test is generous: it must never skip a line that holds a code.
+// otherwise. The test is RomCodeSearchStart's, which never passes over a line with a code.
 bool TextTokens::SkipLineWithoutCode() {
-  constexpr std::size_t kLongRun = kIdDigits;             // the shortest run of digits in a code
-  constexpr std::size_t kShortWord = 3;                   // 0x5, 28, 250
-  constexpr std::size_t kShortWords = kRomCodeDataBytes;  // one a byte
-  std::size_t i = at_;
-  std::size_t pairs = 0;
-  std::size_t run = 0;          // hex digits in a row
-  std::size_t word_length = 0;  // characters of the word so far, past a 0x
-  bool short_hex_word = true;   // the word so far is (0x)? and hex digits
-  std::size_t short_words = 0;
-  const std::size_t size = text_.size();
-  const auto end_word = [&] {
-    if (word_length > 0 && word_length <= kShortWord && short_hex_word) ++short_words;
-    word_length = 0;
-    short_hex_word = true;
-  };
-  for (; i < size; ++i) {
-    const char16_t c = text_[i];
-    std::uint8_t bits = 0;
-    if (c < kWordBits.size()) {
-      bits = kWordBits[c];
-    } else {
-      const CharClass kind = Classify(c);
-      if (kind == CharClass::kLineBreak) break;
-      if (kind == CharClass::kWord) bits = kOtherBit;
-      if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text_[i + 1])) {
-        ++i;
-        ++pairs;
-      }
-    }
-    if (c == u'\n' || c == u'\r') break;
-    if (bits == 0) {
-      end_word();
-      run = 0;
-      if (short_words >= kShortWords) return false;
-      continue;
-    }
-    // b before the quote of a bytes literal (b is a hex digit too).
-    const bool literal = (c == u'b' || c == u'B') && word_length == 0 && i + 1 < size &&
-                         (text_[i + 1] == u'\'' || text_[i + 1] == u'"');
-    if (literal) return false;
-    if (bits == kOtherBit) {
-      // 0x before the digits.
-      const bool prefix_x = (c == u'x' || c == u'X') && word_length == 1 && text_[i - 1] == u'0';
-      if (prefix_x) {
-        word_length = 0;
-      } else {
-        short_hex_word = false;
-        ++word_length;
-      }
-      run = 0;
-      continue;
-    }
-    ++word_length;
-    if (++run >= kLongRun) return false;
-  }
-  end_word();
-  if (short_words >= kShortWords) return false;
-  position_ += i - at_ - pairs;
-  at_ = i;
+  std::size_t end = at_;
+  while (end < text_.size() && Classify(text_[end]) != CharClass::kLineBreak) ++end;
+  const std::u16string_view line = text_.substr(at_, end - at_);
+  if (RomCodeSearchStart(line) != line.size()) return false;
+  // Only ASCII passes, so characters and UTF-16 units agree.
+  position_ += line.size();
+  at_ = end;
   return true;
 }
 

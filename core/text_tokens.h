@@ -54,9 +54,9 @@ struct Token {
 // Cuts text into tokens one at a time, in one pass, without allocating.
 class TextTokens {
  public:
-  // With `skip_lines`, a line that cannot hold a code (no run of 12 hex digits, fewer than
-  // seven words of one to three hex digits, no bytes literal) is one kOther token: most
-  // lines of a log are read once, in a tight loop, and never cut into tokens.
+  // With `skip_lines`, a line that cannot hold a code (RomCodeSearchStart finds no place
+  // for one) is one kOther token: most lines of a log are read once, in a tight loop, and
+  // never cut into tokens.
   explicit TextTokens(std::u16string_view text, bool skip_lines = false)
       : text_(text), skip_lines_(skip_lines) {}
   // The next token, written over `token`.

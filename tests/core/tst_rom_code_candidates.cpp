@@ -25,25 +25,39 @@ QString Describe(const orvik::FoundRomCode& found) {
       .arg(found.uncertain ? " uncertain" : "");
 }
 
-// The finder over the whole line against the finder over the line from the search start,
-// its places moved back: empty when they find the same codes at the same places.
+QStringList Describe(const std::vector<orvik::FoundRomCode>& found, std::size_t moved_by = 0) {
+  QStringList described;
+  for (orvik::FoundRomCode code : found) {
+    code.position += moved_by;
+    described << Describe(code);
+  }
+  return described;
+}
+
+// The test is the one rule in three places: romcrc --scan reads a line's bytes from the
+// search start, the finder passes over a line of UTF-16 with no place for a code, and the
+// one-code reader does not search such a text. So the finder over the whole line, every
+// token read, against the finder over the line from the search start, its places moved back,
+// and against the finder passing over lines: empty when all find the same codes at the same
+// places, and the UTF-16 test gives the same start.
 QString Disagreement(std::string_view line, const orvik::FindOptions& options = {}) {
   const std::size_t start = orvik::RomCodeSearchStart(line);
-  if (start > line.size()) return "a start past the end";
-  const auto whole = orvik::FindRomCodes(Widen(line), options);
-  auto part = orvik::FindRomCodes(Widen(line.substr(start)), options);
-  QStringList a;
-  QStringList b;
-  for (const auto& found : whole) a << Describe(found);
-  for (auto& found : part) {
-    found.position += start;
-    b << Describe(found);
-  }
-  if (a == b) return {};
-  return QString("\"%1\" from %2: whole line [%3], from the start [%4]")
-      .arg(QString::fromLatin1(line.data(), qsizetype(line.size())))
+  const QString quoted = '"' + QString::fromLatin1(line.data(), qsizetype(line.size())) + '"';
+  if (start > line.size()) return quoted + ": a start past the end";
+  const std::u16string text = Widen(line);
+  if (orvik::RomCodeSearchStart(text) != start) return quoted + ": another start in UTF-16";
+  orvik::FindOptions every_token = options;
+  every_token.pass_over_lines_without_code = false;
+  orvik::FindOptions passing = options;
+  passing.pass_over_lines_without_code = true;
+  const QStringList whole = Describe(orvik::FindRomCodes(text, every_token));
+  const QStringList part = Describe(orvik::FindRomCodes(text.substr(start), every_token), start);
+  const QStringList passed = Describe(orvik::FindRomCodes(text, passing));
+  if (whole == part && whole == passed) return {};
+  return QString("%1 from %2: whole line [%3], from the start [%4], passing over lines [%5]")
+      .arg(quoted)
       .arg(start)
-      .arg(a.join("; "), b.join("; "));
+      .arg(whole.join("; "), part.join("; "), passed.join("; "));
 }
 
 constexpr int kWholeLength = -1;  // the start past the end: no code in the line
@@ -92,12 +106,17 @@ class TestRomCodeCandidates : public QObject {
   void randomLinesFindTheSameFromTheStart();
 };
 
+// With a family for bare IDs, and with bare numbers taken whatever their check byte, as the
+// one-code reader takes them.
 void TestRomCodeCandidates::realLinesFindTheSameFromTheStart() {
   orvik::FindOptions family;
   family.family = 0x28;
+  orvik::FindOptions any_check_byte;
+  any_check_byte.bare_needs_right_check = false;
   for (const std::string& line : kLines) {
     QCOMPARE(Disagreement(line), QString());
     QCOMPARE(Disagreement(line, family), QString());
+    QCOMPARE(Disagreement(line, any_check_byte), QString());
   }
 }
 
@@ -116,13 +135,28 @@ void TestRomCodeCandidates::lineWithoutCandidatesIsPassedOver_data() {
   QTest::newRow("a bytes literal: the whole line") << QByteArray("x = 1; y = b'abc'") << 0;
   QTest::newRow("anything but ASCII: the whole line")
       << QByteArray("t\xC3\xA9l\xC3\xA9phone 12") << 0;
+  QTest::newRow("a letter O for a zero breaks the run of bytes")
+      << QByteArray("28 44 2O 82 3C FD E6 D0") << kWholeLength;
+  QTest::newRow("three digits break a run of hex bytes, a letter one of decimals")
+      << QByteArray("28 44 200 82 3C FD E6 D0") << kWholeLength;
+  QTest::newRow("three hex digits are no byte")
+      << QByteArray("28 1D 3C 6B0 05 00 00 9B") << kWholeLength;
+  QTest::newRow("a list of decimals up to three digits")
+      << QByteArray("[40, 250, 108, 185, 26, 25, 1, 177]") << 0;
+  QTest::newRow("bytes with 0x") << QByteArray("{0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0}") << 0;
+  QTest::newRow("words without a code") << QByteArray("hello world") << kWholeLength;
+  QTest::newRow("a word of 12 digits after other letters is no ID")
+      << QByteArray("g00000478d75e") << kWholeLength;
 }
 
 void TestRomCodeCandidates::lineWithoutCandidatesIsPassedOver() {
   QFETCH(QByteArray, line);
   QFETCH(int, start);
-  QCOMPARE(orvik::RomCodeSearchStart({line.constData(), std::size_t(line.size())}),
-           std::size_t(start == kWholeLength ? line.size() : start));
+  const std::size_t expected = start == kWholeLength ? line.size() : start;
+  QCOMPARE(orvik::RomCodeSearchStart({line.constData(), std::size_t(line.size())}), expected);
+  // UTF-16 text in its units: no character but ASCII is passed over, so they are its bytes.
+  const std::u16string text = QString::fromUtf8(line).toStdU16String();
+  QCOMPARE(orvik::RomCodeSearchStart(text), start == kWholeLength ? text.size() : expected);
 }
 
 // Seeded: words of logs, hex-looking English words, numbers and marks around codes in the
@@ -173,6 +207,8 @@ void TestRomCodeCandidates::randomLinesFindTheSameFromTheStart() {
   const auto pick = [&](std::size_t n) {
     return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
   };
+  orvik::FindOptions any_check_byte;
+  any_check_byte.bare_needs_right_check = false;
   constexpr int kLinesToTry = 3000;
   for (int n = 0; n < kLinesToTry; ++n) {
     std::string line;
@@ -190,6 +226,7 @@ void TestRomCodeCandidates::randomLinesFindTheSameFromTheStart() {
     }
     for (std::size_t k = 0; k < count; ++k) line += ' ' + words[pick(words.size())];
     QCOMPARE(Disagreement(line), QString());
+    QCOMPARE(Disagreement(line, any_check_byte), QString());
   }
 }
 

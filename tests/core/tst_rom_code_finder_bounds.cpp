@@ -131,24 +131,32 @@ void TestRomCodeFinderBounds::foundCodesAreCapped() {
   QCOMPARE(orvik::FindRomCodes(text).size(), orvik::kMaxFoundRomCodes);
 }
 
-// A million lines are read one by one: the reader's work per line must not include the heap.
+// A million lines are read one by one: the reader's work per line must not include the heap,
+// whether the line holds a code or is refused.
 void TestRomCodeFinderBounds::readingOneLineAllocatesNothing_data() {
   QTest::addColumn<QString>("line");
-  QTest::newRow("clean") << "28 1D 3C 6B 05 00 00 9B";
-  QTest::newRow("wrong check byte") << "28 1D 3C 6B 05 00 00 9C";
+  QTest::addColumn<bool>("code");  // else refused
+  QTest::newRow("clean") << "28 1D 3C 6B 05 00 00 9B" << true;
+  QTest::newRow("wrong check byte") << "28 1D 3C 6B 05 00 00 9C" << true;
   QTest::newRow("kernel line")
-      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b";
-  QTest::newRow("OWFS path") << "/uncached/bus.0/28.E33966040000/temperature";
-  QTest::newRow("DigiTemp") << "28ECEDC7050000F6 : DS18B20 Temperature Sensor";
+      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b" << true;
+  QTest::newRow("OWFS path") << "/uncached/bus.0/28.E33966040000/temperature" << true;
+  QTest::newRow("DigiTemp") << "28ECEDC7050000F6 : DS18B20 Temperature Sensor" << true;
+  QTest::newRow("a letter O for a zero") << "28 44 2O 82 3C FD E6 D0" << false;
+  QTest::newRow("a byte of three digits") << "28 44 200 82 3C FD E6 D0" << false;
+  QTest::newRow("separators mixed") << "28:44 20 82 3C FD E6 D0" << false;
+  QTest::newRow("too few bytes") << "28 44 20 82 3C" << false;
+  QTest::newRow("no code among words") << "hello world" << false;
 }
 
 void TestRomCodeFinderBounds::readingOneLineAllocatesNothing() {
   QFETCH(QString, line);
+  QFETCH(bool, code);
   const std::u16string text = line.toStdU16String();
   const std::size_t before = allocations;
   const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(text);
   const std::size_t made = allocations - before;
-  QVERIFY(std::holds_alternative<orvik::FoundRomCode>(read));
+  QCOMPARE(std::holds_alternative<orvik::FoundRomCode>(read), code);
   QCOMPARE(made, 0u);
 }
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_finder.h>
 #include <orvik/core/rom_code_format.h>
 #include <orvik/core/rom_crc.h>
@@ -110,6 +112,14 @@ void CheckFound(const orvik::FoundRomCode& found, std::size_t characters) {
   CheckCanonicalForm(found);
 }
 
+void RequireSameFinds(const std::vector<orvik::FoundRomCode>& a,
+                      const std::vector<orvik::FoundRomCode>& b) {
+  Require(a.size() == b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    Require(orvik::SameRomCode(a[k], b[k]) && a[k].position == b[k].position);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -130,16 +140,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Passing over lines is only quicker: it finds what reading every line finds, except
-  // where a code spans lines.
+  // where a code spans lines; bare numbers with any check byte included, as the one-code
+  // reader takes them.
   if (text.find_first_of(u"\n\r\u2028\u2029") == std::u16string::npos) {
-    orvik::FindOptions every_line = options;
-    every_line.pass_over_lines_without_code = false;
-    const auto read_whole = orvik::FindRomCodes(text, every_line);
-    Require(read_whole.size() == found.size());
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      Require(orvik::SameRomCode(read_whole[k], found[k]) &&
-              read_whole[k].position == found[k].position);
+    for (const bool bare_needs_right_check : {true, false}) {
+      orvik::FindOptions passing = options;
+      passing.bare_needs_right_check = bare_needs_right_check;
+      orvik::FindOptions every_line = passing;
+      every_line.pass_over_lines_without_code = false;
+      RequireSameFinds(orvik::FindRomCodes(text, passing), orvik::FindRomCodes(text, every_line));
     }
+  }
+
+  // A text where the candidate test sees no place for a code holds none, whichever way it is
+  // searched: the one-code reader does not search it at all.
+  if (orvik::RomCodeSearchStart(text) == text.size()) {
+    orvik::FindOptions everything = options;
+    everything.family = 0x28;  // a bare ID too
+    everything.bare_needs_right_check = false;
+    everything.pass_over_lines_without_code = false;
+    Require(orvik::FindRomCodes(text, everything).empty());
   }
 
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);

@@ -3,10 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include <orvik/core/text_error.h>
 
@@ -19,12 +17,14 @@ namespace orvik {
 std::optional<std::uint8_t> TypedHexDigitValue(char32_t c);
 
 // The value of a run of typed digits, at most two of them: one byte.
-std::uint8_t TypedHexByte(std::u32string_view digits);
+std::uint8_t TypedHexByte(std::u16string_view digits);
 
 struct HexGroup {
   std::size_t position = 0;  // of its first character, the 0 of a 0x prefix included
   bool prefixed = false;     // written with 0x
-  std::u32string digits;     // as written; TypedHexDigitValue gives their values
+  // As written, a view of the text split; typed digits all lie in the Basic Multilingual
+  // Plane, so each is one UTF-16 unit. TypedHexDigitValue gives their values.
+  std::u16string_view digits;
 
   std::size_t DigitPosition(std::size_t index) const;
   std::size_t End() const { return DigitPosition(digits.size()); }
@@ -38,19 +38,31 @@ struct HexSeparator {
   bool SameKind(const HexSeparator& other) const;
 };
 
-// Groups and separators alternate: separators[i] stands between groups[i] and groups[i + 1].
-// Blanks at either end and inside braces are no separators; a comma before the closing
-// brace is dropped, as in C.
-struct HexGroups {
-  std::vector<HexGroup> groups;  // never empty
-  std::vector<HexSeparator> separators;
-  bool braced = false;  // the whole list stood in { }
+// Takes the groups and separators of a text as SplitHexGroups finds them, in text order:
+// a separator comes between the group before it and the one after it. The readers keep what
+// they need of them, so that splitting allocates nothing.
+class HexGroupSink {
+ public:
+  virtual void Group(const HexGroup& group) = 0;
+  virtual void Separator(const HexSeparator& separator) = 0;
+
+ protected:
+  ~HexGroupSink() = default;
+};
+
+// What the split saw besides the groups.
+struct HexSplit {
+  std::size_t groups = 0;  // never 0
+  bool braced = false;     // the whole list stood in { }
 };
 
 // A group whose digits, read in pairs, leave one over.
 TextError OddDigitCount(const HexGroup& group);
 
-// Refuses stray characters, misplaced braces and separators without a byte on each side.
-std::variant<HexGroups, TextError> SplitHexGroups(std::u16string_view text);
+// Gives `sink` the groups and separators of the text, and refuses stray characters,
+// misplaced braces and separators without a byte on each side; what the sink took is then
+// to be thrown away. Blanks at either end and inside braces are no separators; a comma
+// before the closing brace is dropped, as in C.
+std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, HexGroupSink& sink);
 
 }  // namespace orvik

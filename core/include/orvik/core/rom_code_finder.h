@@ -47,10 +47,10 @@ struct FindOptions {
   // meant to hold a code, takes it anyway. Names, C arrays with 0x and bytes literals say
   // what they are and count without.
   bool bare_needs_right_check = true;
-  // A line that cannot hold a code (no run of 12 hex digits, fewer than seven words of one
-  // to three hex digits, no bytes literal) is passed over in one quick loop: what makes a
-  // search of a large log fast. Off, every line is read token by token, which also finds a
-  // C array or list split over lines; the one-code reader reads that way.
+  // A line that cannot hold a code (RomCodeSearchStart, rom_code_candidates.h, finds no
+  // place for one) is passed over in one quick loop: what makes a search of a large log
+  // fast. Off, every line is read token by token, which also finds a C array or list split
+  // over lines; the one-code reader reads that way.
   bool pass_over_lines_without_code = true;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvik {
 
@@ -25,13 +27,39 @@ enum class TextFault {
   kTwoCodes,      // two different ROM codes where one was meant
 };
 
+// A message in fixed room, so that an error costs no allocation: a batch of unreadable
+// lines is answered as fast as one of codes. No message comes near the room; longer text
+// would be cut.
+class TextMessage {
+ public:
+  static constexpr std::size_t kRoom = 160;
+
+  TextMessage() = default;
+  TextMessage(std::string_view text) { Append(text); }  // NOLINT: from literals and strings
+  TextMessage(const char* text) : TextMessage(std::string_view(text)) {}
+  TextMessage(const std::string& text) : TextMessage(std::string_view(text)) {}
+
+  TextMessage& Append(std::string_view text);
+  TextMessage& Append(std::size_t number);
+
+  std::string_view view() const { return {chars_.data(), size_}; }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  bool empty() const { return size_ == 0; }
+  bool operator==(std::string_view other) const { return view() == other; }
+
+ private:
+  std::array<char, kRoom> chars_{};
+  std::size_t size_ = 0;
+};
+
 struct TextError {
   TextFault fault = TextFault::kEmpty;
   // Counted in characters (code points) from 0: the offending character, or, when there is
   // none (the text ended too early), where one was missing.
   std::size_t position = 0;
   std::optional<char32_t> character;
-  std::string message;  // English, lower case, without the position
+  TextMessage message;  // English, lower case, without the position
 };
 
 }  // namespace orvik
