@@ -6,6 +6,16 @@
 #include <utility>
 
 namespace orvik {
+namespace {
+
+// Qt's raster engine splits a fill of 96 spans or more (a rectangle of as many rows) among
+// a pool of threads that it starts on first use. For this picture that was three threads
+// started, and waited for, before the first paint: 3-4 ms of the start, for work that one
+// thread does in about one. Drawn in bands of 64 device rows, no fill reaches that, and
+// the picture comes out the same to the pixel.
+constexpr int kBandRows = 64;
+
+}  // namespace
 
 BackgroundPicture::BackgroundPicture(QString resource, QSize seen)
     : resource_(std::move(resource)), seen_(seen) {}
@@ -22,7 +32,11 @@ const QPixmap& BackgroundPicture::At(qreal devicePixelRatio) {
   renderer.setViewBox(seen);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, seen);
+  for (int top = 0; top < pixmap.height(); top += kBandRows) {
+    painter.setClipRect(
+        QRectF(0, top / devicePixelRatio, seen.width(), kBandRows / devicePixelRatio));
+    renderer.render(&painter, seen);
+  }
   painter.end();
   pixmap_ = std::move(pixmap);
   return pixmap_;
