@@ -5,22 +5,13 @@
 #include <utility>
 
 #include <orvik/core/rom_code_candidates.h>
+#include <orvik/core/utf16.h>
 #include "utf8.h"
 
 namespace romcrc {
 namespace {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
-
-constexpr bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-std::size_t CharacterCount(std::u16string_view text) {
-  std::size_t count = 0;
-  for (char16_t c : text) count += IsLowSurrogate(c) ? 0 : 1;
-  return count;
-}
 
 }  // namespace
 
@@ -57,14 +48,14 @@ void LineScanner::Scan(std::string_view bytes, bool continues) {
   // kContextUnits this piece answers the codes, with the text before them in view; the next
   // piece answers the rest, with enough of this one before them.
   std::size_t tail = continues ? std::min(kOverlapUnits, text_.size()) : 0;
-  if (tail > 0 && tail < text_.size() && IsLowSurrogate(text_[text_.size() - tail])) ++tail;
+  if (tail > 0 && tail < text_.size() && orvik::IsLowSurrogate(text_[text_.size() - tail])) ++tail;
   const std::size_t context = std::min(kContextUnits, tail);
   const std::u16string_view text = text_;
   const std::size_t kept_from = text.size() - tail;
   // The last piece of a line answers everything after the context of the one before.
-  const std::size_t answered_before = continues
-                                          ? CharacterCount(text.substr(0, kept_from + context))
-                                          : std::numeric_limits<std::size_t>::max();
+  const std::size_t answered_before =
+      continues ? orvik::CharacterCount(text.substr(0, kept_from + context))
+                : std::numeric_limits<std::size_t>::max();
 
   // One reference captured, so that the callback needs no allocation for each piece.
   const struct {
@@ -79,8 +70,8 @@ void LineScanner::Scan(std::string_view bytes, bool continues) {
   });
 
   if (continues) {
-    characters_before_ += CharacterCount(text.substr(0, kept_from));
-    answered_by_last_ = CharacterCount(text.substr(kept_from, context));
+    characters_before_ += orvik::CharacterCount(text.substr(0, kept_from));
+    answered_by_last_ = orvik::CharacterCount(text.substr(kept_from, context));
     text_.erase(0, kept_from);
   } else {
     characters_before_ = 0;

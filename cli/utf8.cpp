@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include <orvik/core/utf16.h>
+
 namespace romcrc {
 namespace {
 
 constexpr char32_t kLastBasicPlane = 0xFFFF;
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char16_t kHighSurrogateBase = 0xD800;
-constexpr char16_t kLowSurrogateBase = 0xDC00;
-constexpr int kSurrogateBits = 10;
 constexpr unsigned kContinuationBits = 6;
 constexpr std::uint8_t kContinuationPayload = 0x3F;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -71,9 +69,9 @@ std::size_t Put(char32_t c, char16_t* out) {
     out[0] = static_cast<char16_t>(c);
     return 1;
   }
-  c -= kFirstSupplementary;
-  out[0] = static_cast<char16_t>(kHighSurrogateBase + (c >> kSurrogateBits));
-  out[1] = static_cast<char16_t>(kLowSurrogateBase + (c & 0x3FF));
+  c -= orvik::kFirstSupplementary;
+  out[0] = static_cast<char16_t>(orvik::kHighSurrogateFirst + (c >> orvik::kSurrogateBits));
+  out[1] = static_cast<char16_t>(orvik::kLowSurrogateFirst + (c & 0x3FF));
   return 2;
 }
 

@@ -5,6 +5,7 @@
 
 #include <orvik/core/hex_digit.h>
 #include <orvik/core/key_filter.h>
+#include <orvik/core/utf16.h>
 
 namespace orvik {
 namespace {
@@ -16,13 +17,6 @@ constexpr std::u32string_view kMarks = U":.,-";
 constexpr std::u32string_view kBlanks = U" \t\r\n\v\f\u00A0";
 constexpr std::size_t kPrefixLength = 2;  // 0x
 constexpr char32_t kFirstNonAscii = 0x80;
-
-constexpr bool IsHighSurrogate(char32_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char32_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // What a character is to the split, by table for ASCII: every character is looked up.
 enum class Role : std::uint8_t { kOther, kBlank, kMark, kDigit };
@@ -88,14 +82,6 @@ std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, HexGr
         i < text.size() ? std::optional<char32_t>(c) : std::nullopt;
     return TextError{fault, i - pairs, character, message};
   };
-  const auto character_at = [&](std::size_t at) -> char32_t {
-    if (at >= text.size()) return 0;
-    const char32_t unit = text[at];
-    if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
-      return 0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-    }
-    return unit;
-  };
 
   enum class Last { kNothing, kGroup, kMark, kOpenBrace, kCloseBrace };
   Last last = Last::kNothing;
@@ -105,8 +91,8 @@ std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, HexGr
   std::optional<HexSeparator> blanks;
   HexSeparator mark;
   while (i < text.size()) {
-    c = character_at(i);
-    const std::size_t width = c > 0xFFFF ? 2 : 1;
+    c = CharacterAt(text, i);
+    const std::size_t width = c >= kFirstSupplementary ? 2 : 1;
     const Role role = RoleOf(c);
     if (role == Role::kBlank) {
       if (!blanks) blanks = HexSeparator{i - pairs, c, true};
@@ -155,7 +141,7 @@ std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, HexGr
       while (i < text.size() && RoleOf(text[i]) == Role::kDigit) ++i;
       group.digits = text.substr(digits_begin, i - digits_begin);
       if (group.digits.empty()) {
-        c = character_at(i);
+        c = CharacterAt(text, i);
         return error(TextFault::kMissingByte, "no digits after 0x");
       }
       sink.Group(group);

@@ -7,6 +7,7 @@
 
 #include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_format.h>
+#include <orvik/core/utf16.h>
 
 #include "rom_code_patterns.h"
 #include "token_window.h"
@@ -141,17 +142,6 @@ bool HasPlainWord(std::u16string_view text) {
     if (++letters >= 2 && plain) return true;
   }
   return false;
-}
-
-std::size_t CharacterCount(std::u16string_view text) {
-  // Each low surrogate after a high one completes a character already counted.
-  std::size_t count = text.size();
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    if (text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) {
-      --count;
-    }
-  }
-  return count;
 }
 
 std::pair<std::size_t, std::size_t> Trimmed(std::u16string_view text) {

@@ -80,6 +80,16 @@ bool GluedOn(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past) {
          (IsMark(at[past]) && IsWord(at[past + 1]) && at[past + 1].hex);
 }
 
+// An OWFS name of three tokens with its check byte: all of it in wire order.
+RomCodeCandidate OwfsName(const Bytes& bytes) {
+  RomCodeCandidate candidate;
+  candidate.tokens = kNameTokens;
+  candidate.Add(FamilyAndWireId(bytes[0], std::span(bytes).subspan(1, kIdBytes),
+                                std::span(bytes).subspan(kRomCodeDataBytes),
+                                RomCodeNotation::kOwfsName));
+  return candidate;
+}
+
 // Names of the kernel and of OWFS: family, then the ID, then perhaps the check byte.
 std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenCursor& at) {
   const Token& family = at[0];
@@ -95,11 +105,7 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
     if (GluedOn(at, 0, kNameTokens)) return std::nullopt;
     Pairs(text, family, bytes.data());
     Pairs(text, id, bytes.data() + kRomCodeDataBytes);
-    candidate.tokens = kNameTokens;
-    candidate.Add(FamilyAndWireId(bytes[0], std::span(bytes).subspan(1, kIdBytes),
-                                  std::span(bytes).subspan(kRomCodeDataBytes),
-                                  RomCodeNotation::kOwfsName));
-    return candidate;
+    return OwfsName(bytes);
   }
   if (!IsHexWord(family, kByteTextLength)) return std::nullopt;
   Pairs(text, family, bytes.data());
@@ -108,11 +114,7 @@ std::optional<RomCodeCandidate> MatchName(std::u16string_view text, const TokenC
     // f.ic: OWFS.
     if (GluedOn(at, 0, kNameTokens)) return std::nullopt;
     Pairs(text, id, bytes.data() + 1);
-    candidate.tokens = kNameTokens;
-    candidate.Add(FamilyAndWireId(bytes[0], std::span(bytes).subspan(1, kIdBytes),
-                                  std::span(bytes).subspan(kRomCodeDataBytes),
-                                  RomCodeNotation::kOwfsName));
-    return candidate;
+    return OwfsName(bytes);
   }
   if (!IsHexWord(id, kIdDigits)) return std::nullopt;
   Pairs(text, id, bytes.data() + 1);

@@ -10,6 +10,7 @@
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_groups.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/utf16.h>
 
 #include "rom_code_reading.h"
 
@@ -21,13 +22,6 @@ constexpr std::size_t kLinuxIdDigits = kIdBytes * kByteTextLength;
 constexpr std::size_t kNumberDigits = kRomCodeBytes * kByteTextLength;
 constexpr std::size_t kNumberDigitsWithoutCheck = kRomCodeDataBytes * kByteTextLength;
 constexpr std::u32string_view kLinuxSeparators = U"-.";
-
-constexpr bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The bytes a notation gave, in fixed room: no notation gives more than a code has.
 struct Bytes {
@@ -263,13 +257,7 @@ FoundRomCode MakeRomCode(const ReadBytes& read) {
 std::variant<FoundRomCode, TextError> ReadWholeRomCodeText(std::u16string_view text) {
   if (text.size() > kMaxRomCodeTextLength) {
     // The limit counts UTF-16 units; the position, like every other, characters.
-    std::size_t position = kMaxRomCodeTextLength;
-    for (std::size_t i = 1; i < kMaxRomCodeTextLength; ++i) {
-      if (IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1])) {
-        --position;
-        ++i;
-      }
-    }
+    const std::size_t position = CharacterCount(text.substr(0, kMaxRomCodeTextLength));
     TextMessage message;
     message.Append("longer than ").Append(kMaxRomCodeTextLength).Append(" characters");
     return Fault(TextFault::kTooLong, position, std::nullopt, message);

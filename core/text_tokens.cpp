@@ -4,6 +4,7 @@
 #include <orvik/core/hex_digit.h>
 #include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_text.h>
+#include <orvik/core/utf16.h>
 
 namespace orvik {
 namespace {
@@ -18,13 +19,6 @@ enum class CharClass : std::uint8_t {
   kQuote,
   kOther
 };
-
-constexpr bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 // The dashes and the minus that web pages put where a program printed '-'.
 constexpr bool IsDash(char16_t c) {
