@@ -84,7 +84,8 @@ enum AsciiTrait : std::uint8_t {
   kOfNotation = 1 << 0,  // digits, a-f, x of 0x, separators, braces and blanks
   kLetter = 1 << 1,
   kHexLetter = 1 << 2,
-  kPrefixX = 1 << 3,  // the x of 0x after a 0
+  kPrefixX = 1 << 3,      // the x of 0x after a 0
+  kPlainLetter = 1 << 4,  // a letter that is no hex digit
 };
 
 constexpr auto kAsciiTraits = [] {
@@ -100,6 +101,7 @@ constexpr auto kAsciiTraits = [] {
     if (letter) traits[c] |= kLetter;
     if (hex_letter) traits[c] |= kHexLetter;
     if (c == u'x' || c == u'X') traits[c] |= kPrefixX;
+    if (letter && !hex_letter) traits[c] |= kPlainLetter;
   }
   return traits;
 }();
@@ -114,32 +116,29 @@ bool LooksLikeOneCode(std::u16string_view text) {
   });
 }
 
-// A word of two letters or more that no hex digits make (the x of 0x is no letter here): a
-// text with one is words, not a code written wrong.
+// Latin and Cyrillic letters; signs and emoji are no words. The x of 0x is no letter here.
+bool IsLetterAt(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  if (c >= kFirstNonAscii) return (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
+  const unsigned traits = kAsciiTraits[c];
+  return (traits & kLetter) != 0 && !((traits & kPrefixX) != 0 && i > 0 && text[i - 1] == u'0');
+}
+
+// A letter that is no hex digit, even typed.
+bool IsPlainLetterAt(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  if (c < kFirstNonAscii && (kAsciiTraits[c] & kPlainLetter) == 0) return false;
+  return IsLetterAt(text, i) && !IsTypedLetter(c);
+}
+
+// A word of two letters or more that no hex digits make: a text with one is words, not a
+// code written wrong. Such a word has a plain letter with a letter beside it.
 bool HasPlainWord(std::u16string_view text) {
-  std::size_t letters = 0;
-  bool plain = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    bool letter = false;
-    bool hex_letter = false;
-    if (c < kFirstNonAscii) {
-      const unsigned traits = kAsciiTraits[c];
-      letter =
-          (traits & kLetter) != 0 && !((traits & kPrefixX) != 0 && i > 0 && text[i - 1] == u'0');
-      hex_letter = (traits & kHexLetter) != 0;
-    } else {
-      // Latin and Cyrillic letters; signs and emoji are no words.
-      letter = (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
-      hex_letter = letter && IsTypedLetter(c);
+    if (!IsPlainLetterAt(text, i)) continue;
+    if ((i > 0 && IsLetterAt(text, i - 1)) || (i + 1 < text.size() && IsLetterAt(text, i + 1))) {
+      return true;
     }
-    if (!letter) {
-      letters = 0;
-      plain = false;
-      continue;
-    }
-    plain = plain || !hex_letter;
-    if (++letters >= 2 && plain) return true;
   }
   return false;
 }
