@@ -7,14 +7,16 @@
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_groups.h>
 
+#include "hex_split.h"
+
 namespace orvik {
 namespace {
 
 // The bytes of each group as it comes, and the first group that cannot be read; a fault of
 // the split itself, found later in the text, still comes first.
-class ByteCollector final : public HexGroupSink {
+class ByteCollector {
  public:
-  void Group(const HexGroup& group) override {
+  void Group(const HexGroup& group) {
     if (fault_) return;
     const std::u16string_view digits = group.digits;
     if (group.prefixed && digits.size() > kByteTextLength) {
@@ -32,7 +34,7 @@ class ByteCollector final : public HexGroupSink {
       bytes_.push_back(TypedHexByte(digits.substr(i, step)));
     }
   }
-  void Separator(const HexSeparator&) override {}
+  void Separator(const HexSeparator&) {}
 
   std::optional<TextError>& fault() { return fault_; }
   std::vector<std::uint8_t>& bytes() { return bytes_; }

@@ -12,6 +12,7 @@
 #include <orvik/core/rom_crc.h>
 #include <orvik/core/utf16.h>
 
+#include "hex_split.h"
 #include "rom_code_reading.h"
 
 namespace orvik {
@@ -45,14 +46,14 @@ using ReadResult = std::variant<ReadBytes, TextError>;
 // What the reader needs of the groups of a text: the first few (no notation has more than
 // a code's bytes, and one more shows that there are too many), and of the separators the
 // first one and the first of another kind. Fixed room, whatever the text.
-class WholeTextGroups final : public HexGroupSink {
+class WholeTextGroups {
  public:
   static constexpr std::size_t kKept = kRomCodeBytes + 1;
 
-  void Group(const HexGroup& group) override {
+  void Group(const HexGroup& group) {
     if (kept_ < kKept) groups_[kept_++] = group;
   }
-  void Separator(const HexSeparator& separator) override {
+  void Separator(const HexSeparator& separator) {
     if (!first_separator_) {
       first_separator_ = separator;
     } else if (!mixed_ && !separator.SameKind(*first_separator_)) {
