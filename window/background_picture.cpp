@@ -1,6 +1,7 @@
 #include <orvik/window/background_picture.h>
 
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QtMath>
 #include <utility>
@@ -15,14 +16,22 @@ namespace {
 // the picture comes out the same to the pixel.
 constexpr int kBandRows = 64;
 
+constexpr int kBytesPerPixel = 4;
+static_assert(BackgroundPicture::kPixelFormat == QImage::Format_ARGB32_Premultiplied);
+
 }  // namespace
 
-BackgroundPicture::BackgroundPicture(QString resource, QSize seen)
-    : resource_(std::move(resource)), seen_(seen) {}
+BackgroundPicture::BackgroundPicture(QString resource, QSize seen, QString rendered_at_1)
+    : resource_(std::move(resource)), seen_(seen), rendered_at_1_(std::move(rendered_at_1)) {}
 
 const QPixmap& BackgroundPicture::At(qreal devicePixelRatio) {
   if (!pixmap_.isNull() && pixmap_.devicePixelRatio() == devicePixelRatio) return pixmap_;
+  pixmap_ = devicePixelRatio == 1 ? RenderedByTheBuild() : QPixmap();
+  if (pixmap_.isNull()) pixmap_ = Rendered(devicePixelRatio);
+  return pixmap_;
+}
 
+QPixmap BackgroundPicture::Rendered(qreal devicePixelRatio) const {
   const QRectF seen(QPointF(), seen_);
   QPixmap pixmap(qCeil(seen_.width() * devicePixelRatio), qCeil(seen_.height() * devicePixelRatio));
   pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -38,8 +47,19 @@ const QPixmap& BackgroundPicture::At(qreal devicePixelRatio) {
     renderer.render(&painter, seen);
   }
   painter.end();
-  pixmap_ = std::move(pixmap);
-  return pixmap_;
+  return pixmap;
+}
+
+// The program's own bytes, read in place: nothing parsed, drawn or decoded.
+QPixmap BackgroundPicture::RenderedByTheBuild() const {
+  if (rendered_at_1_.isEmpty()) return {};
+  const QResource rendered(rendered_at_1_);
+  const qint64 expected = qint64(seen_.width()) * seen_.height() * kBytesPerPixel;
+  if (!rendered.isValid() || rendered.compressionAlgorithm() != QResource::NoCompression ||
+      rendered.size() != expected) {
+    return {};
+  }
+  return QPixmap::fromImage(QImage(rendered.data(), seen_.width(), seen_.height(), kPixelFormat));
 }
 
 }  // namespace orvik

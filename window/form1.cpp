@@ -28,6 +28,9 @@ static_assert(kInputBoxes == kRomCodeDataBytes, "a box for each byte the check b
 
 const QString kDayBackgroundResource = QStringLiteral(":/orvik/background.svg");
 const QString kNightBackgroundResource = QStringLiteral(":/orvik/background_night.svg");
+// The same, as the build rendered them at device pixel ratio 1.
+const QString kDayBackgroundRendered = QStringLiteral(":/orvik/rendered/background.argb32");
+const QString kNightBackgroundRendered = QStringLiteral(":/orvik/rendered/background_night.argb32");
 const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
 
 // The widest texts a box must show whole. W is wider than any hexadecimal digit, so
@@ -73,8 +76,8 @@ QFont FormFont(qreal point_size) {
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent),
-      day_background_(kDayBackgroundResource, kClientSize),
-      night_background_(kNightBackgroundResource, kClientSize) {
+      day_background_(kDayBackgroundResource, kClientSize, kDayBackgroundRendered),
+      night_background_(kNightBackgroundResource, kClientSize, kNightBackgroundRendered) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(new SvgIconEngine(kIconResource)));

@@ -71,6 +71,8 @@ class TestForm1Look : public QObject {
   void largestFittingFontMeasuredInAnother_data();
   void largestFittingFontMeasuredInAnother();
   void backgroundIsRenderedOncePerRatio();
+  void backgroundRenderedByTheBuild_data();
+  void backgroundRenderedByTheBuild();
   void windowShowsThePictureAndTheBracket();
 
  private:
@@ -275,6 +277,41 @@ void TestForm1Look::backgroundIsRenderedOncePerRatio() {
   const QImage image = picture.At(2).toImage();
   const QColor foot = image.pixelColor(20, 340);
   QVERIFY2(foot.blue() > foot.red() + 40, qPrintable(foot.name()));
+}
+
+void TestForm1Look::backgroundRenderedByTheBuild_data() {
+  // At ratio 1 the pixels come from the resource where it holds the picture's size, and
+  // show what the SVG renders to; otherwise the SVG is rendered.
+  QTest::addColumn<QString>("picture");
+  QTest::addColumn<QString>("rendered");
+  QTest::addColumn<QSize>("seen");
+  QTest::addColumn<QString>("shows");
+  const QString day = QStringLiteral(":/orvik/background.svg");
+  const QString night = QStringLiteral(":/orvik/background_night.svg");
+  const QString dayRendered = QStringLiteral(":/orvik/rendered/background.argb32");
+  const QString nightRendered = QStringLiteral(":/orvik/rendered/background_night.argb32");
+  const QSize form(392, 174);
+  QTest::newRow("by day") << day << dayRendered << form << day;
+  QTest::newRow("by night") << night << nightRendered << form << night;
+  QTest::newRow("read, not rendered") << day << nightRendered << form << night;
+  QTest::newRow("no such resource: rendered")
+      << day << ":/orvik/rendered/none.argb32" << form << day;
+  QTest::newRow("rendered at another size: rendered")
+      << day << dayRendered << QSize(391, 174) << day;
+  QTest::newRow("not raw pixels (the SVG itself): rendered") << day << day << QSize(1, 1) << day;
+}
+
+void TestForm1Look::backgroundRenderedByTheBuild() {
+  QFETCH(QString, picture);
+  QFETCH(QString, rendered);
+  QFETCH(QSize, seen);
+  QFETCH(QString, shows);
+  const QImage expected = orvik::BackgroundPicture(shows, seen).At(1).toImage();
+  orvik::BackgroundPicture read(picture, seen, rendered);
+  const QPixmap& shown = read.At(1);
+  QCOMPARE(shown.devicePixelRatio(), 1.0);
+  // Qt keeps an opaque picture without its alpha channel: the pixels are what count.
+  QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
 }
 
 void TestForm1Look::windowShowsThePictureAndTheBracket() {
