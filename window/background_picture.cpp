@@ -1,10 +1,11 @@
 #include <orvik/window/background_picture.h>
 
 #include <QPainter>
-#include <QResource>
 #include <QSvgRenderer>
 #include <QtMath>
 #include <utility>
+
+#include "raw_pixels.h"
 
 namespace orvik {
 namespace {
@@ -15,9 +16,6 @@ namespace {
 // thread does in about one. Drawn in bands of 64 device rows, no fill reaches that, and
 // the picture comes out the same to the pixel.
 constexpr int kBandRows = 64;
-
-constexpr int kBytesPerPixel = 4;
-static_assert(BackgroundPicture::kPixelFormat == QImage::Format_ARGB32_Premultiplied);
 
 }  // namespace
 
@@ -50,16 +48,8 @@ QPixmap BackgroundPicture::Rendered(qreal devicePixelRatio) const {
   return pixmap;
 }
 
-// The program's own bytes, read in place: nothing parsed, drawn or decoded.
 QPixmap BackgroundPicture::RenderedByTheBuild() const {
-  if (rendered_at_1_.isEmpty()) return {};
-  const QResource rendered(rendered_at_1_);
-  const qint64 expected = qint64(seen_.width()) * seen_.height() * kBytesPerPixel;
-  if (!rendered.isValid() || rendered.compressionAlgorithm() != QResource::NoCompression ||
-      rendered.size() != expected) {
-    return {};
-  }
-  return QPixmap::fromImage(QImage(rendered.data(), seen_.width(), seen_.height(), kPixelFormat));
+  return rendered_at_1_.isEmpty() ? QPixmap() : PixmapFromRawPixels(rendered_at_1_, seen_);
 }
 
 }  // namespace orvik

@@ -32,6 +32,7 @@ const QString kNightBackgroundResource = QStringLiteral(":/orvik/background_nigh
 const QString kDayBackgroundRendered = QStringLiteral(":/orvik/rendered/background.argb32");
 const QString kNightBackgroundRendered = QStringLiteral(":/orvik/rendered/background_night.argb32");
 const QString kIconResource = QStringLiteral(":/orvik/icon.svg");
+const QString kIconRendered = QStringLiteral(":/orvik/rendered/icon-%1.argb32");
 
 // The widest texts a box must show whole. W is wider than any hexadecimal digit, so
 // whatever font stands in, every byte text fits too.
@@ -80,7 +81,7 @@ Form1::Form1(QWidget* parent)
       night_background_(kNightBackgroundResource, kClientSize, kNightBackgroundRendered) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
-  setWindowIcon(QIcon(new SvgIconEngine(kIconResource)));
+  setWindowIcon(QIcon(new SvgIconEngine(kIconResource, kIconRendered)));
   // A fixed frame with the close box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

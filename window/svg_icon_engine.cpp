@@ -5,9 +5,12 @@
 #include <QSvgRenderer>
 #include <utility>
 
+#include "raw_pixels.h"
+
 namespace orvik {
 
-SvgIconEngine::SvgIconEngine(QString resource) : resource_(std::move(resource)) {}
+SvgIconEngine::SvgIconEngine(QString resource, QString rendered)
+    : resource_(std::move(resource)), rendered_(std::move(rendered)) {}
 
 SvgIconEngine::~SvgIconEngine() = default;
 
@@ -22,6 +25,11 @@ void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode /*mo
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+  if (!rendered_.isEmpty() && size.width() == size.height() &&
+      availableSizes(mode, state).contains(size)) {
+    QPixmap rendered = PixmapFromRawPixels(rendered_.arg(size.width()), size);
+    if (!rendered.isNull()) return rendered;
+  }
   QPixmap pixmap(size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -35,7 +43,7 @@ QList<QSize> SvgIconEngine::availableSizes(QIcon::Mode /*mode*/, QIcon::State /*
 }
 
 QIconEngine* SvgIconEngine::clone() const {
-  return new SvgIconEngine(resource_);
+  return new SvgIconEngine(resource_, rendered_);
 }
 
 }  // namespace orvik

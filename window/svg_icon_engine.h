@@ -13,10 +13,15 @@ namespace orvik {
 // An icon drawn from an SVG file whenever a size of it is asked for, through the SVG
 // module the window links already. QIcon(file.svg) would do the same through Qt's
 // icon-engine plugin, which costs the start a plugin search and load (about 0.6 ms here)
-// whether or not anything draws the icon; offscreen nothing does.
+// whether or not anything draws the icon; offscreen nothing does. The sizes that X11 is
+// given at the start can come as the build rendered them: drawing them was 1.9 M
+// instructions of the start on X11, reading them 0.05 M.
 class SvgIconEngine : public QIconEngine {
  public:
-  explicit SvgIconEngine(QString resource);
+  // `rendered`, where given, names the raw pixels that the build rendered of each of the
+  // sizes below, with %1 for the size in pixels (orvik_render_pixels); a size it lacks
+  // is drawn from the SVG.
+  explicit SvgIconEngine(QString resource, QString rendered = {});
   ~SvgIconEngine() override;
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
@@ -32,6 +37,7 @@ class SvgIconEngine : public QIconEngine {
   QSvgRenderer& Renderer();
 
   QString resource_;
+  QString rendered_;
   std::unique_ptr<QSvgRenderer> renderer_;
 };
 

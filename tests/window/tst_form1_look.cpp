@@ -3,7 +3,9 @@
 
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QtMath>
 #include <optional>
@@ -74,6 +76,8 @@ class TestForm1Look : public QObject {
   void backgroundRenderedByTheBuild_data();
   void backgroundRenderedByTheBuild();
   void windowShowsThePictureAndTheBracket();
+  void windowIconIsTheDrawing_data();
+  void windowIconIsTheDrawing();
 
  private:
   FormDriver driver_;
@@ -329,6 +333,26 @@ void TestForm1Look::windowShowsThePictureAndTheBracket() {
   }
   const QPoint offTheBracket[] = {{168, 40}, {240, 40 - 2}, {72, 60}, {60, 40}};
   for (const QPoint& point : offTheBracket) QVERIFY(qGray(at(point.x(), point.y()).rgb()) > kInk);
+}
+
+void TestForm1Look::windowIconIsTheDrawing_data() {
+  // The sizes the window manager is given come as the build rendered them; any other is
+  // drawn when asked for. Either way, the pixels of the SVG.
+  QTest::addColumn<int>("size");
+  for (const int size : {16, 32, 48, 64, 20})
+    QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestForm1Look::windowIconIsTheDrawing() {
+  QFETCH(int, size);
+  QImage drawing(size, size, QImage::Format_ARGB32_Premultiplied);
+  drawing.fill(Qt::transparent);
+  QPainter painter(&drawing);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QSvgRenderer(QStringLiteral(":/orvik/icon.svg")).render(&painter, QRectF(drawing.rect()));
+  painter.end();
+  const QImage shown = driver_.Form().windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+  QCOMPARE(shown.convertToFormat(drawing.format()), drawing);
 }
 
 QTEST_MAIN(TestForm1Look)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -11,12 +10,9 @@ namespace orvik {
 // pixel ratio and kept; rendered again only when that ratio changes, never on every paint.
 class BackgroundPicture {
  public:
-  // How the pixels are kept, and how orvik_render_background writes them.
-  static constexpr QImage::Format kPixelFormat = QImage::Format_ARGB32_Premultiplied;
-
   // Shows the top-left `seen` logical pixels of the picture, one SVG unit to a pixel. At
   // device pixel ratio 1 the pixels are taken from `rendered_at_1`, where given: a
-  // resource of the raw pixels that the build rendered (orvik_render_background), stored
+  // resource of the raw pixels that the build rendered (orvik_render_pixels), stored
   // uncompressed; one that is missing or of another size is rendered instead.
   BackgroundPicture(QString resource, QSize seen, QString rendered_at_1 = {});
 
