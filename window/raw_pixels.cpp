@@ -18,7 +18,10 @@ QPixmap PixmapFromRawPixels(const QString& resource, QSize size) {
       raw.size() != expected) {
     return {};
   }
-  return QPixmap::fromImage(QImage(raw.data(), size.width(), size.height(), kRawPixelFormat));
+  // Kept in their format, so that the pixmap shares the program's bytes instead of copying
+  // them (Qt would convert an opaque picture).
+  return QPixmap::fromImage(QImage(raw.data(), size.width(), size.height(), kRawPixelFormat),
+                            Qt::NoFormatConversion);
 }
 
 bool WriteRawPixels(const QImage& image, const QString& path) {
