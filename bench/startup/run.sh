@@ -11,10 +11,10 @@
 # it, and the order of the programs, not the programs, made the figures
 # (the bare window, first on X11 after the offscreen runs, measured 47 ms; the same
 # program right behind another, 57-64 ms).
-# Usage: bench/startup/run.sh [runs of each]
+# Usage: bench/startup/run.sh [runs of each]   (BENCH_BUILD: another build directory)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build/bench"
+build=${BENCH_BUILD:-$root/build/bench}
 runs=${1:-30}
 readonly kWarmUpRuns=3 kWallGoal=1.30 kMemoryGoal=1.20 kSettleSeconds=0.1
 readonly kPlatforms=(offscreen xcb)
