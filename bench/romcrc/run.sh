@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds romcrc and the plain C loop (the anchor) in release mode and times them on a million
 # lines each, interleaved; prints the median wall times side by side with the ratios.
-# Usage: bench/romcrc/run.sh [runs of each]
+# Usage: bench/romcrc/run.sh [runs of each]   (BENCH_BUILD: another build directory)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build/bench"
+build=${BENCH_BUILD:-$root/build/bench}
 runs=${1:-9}
 readonly kLines=1000000
 
@@ -21,6 +21,9 @@ repeat() { yes "$1" | head -n "$kLines" || true; }
 repeat '28 44 20 82 3C FD E6 D0' >"$scratch/clean"
 repeat '28 44 20 82 3C FD E6 D1' >"$scratch/wrong"
 repeat '28 44 2O 82 3C FD E6 D0' >"$scratch/unreadable"
+repeat 'hello world' >"$scratch/words"
+repeat '28 44 200 82 3C FD E6 D0' >"$scratch/long_byte"
+repeat '28 44 20 82 3C FD E6 DG' >"$scratch/last_byte"
 awk -v lines="$kLines" 'BEGIN {
   for (i = 0; i < lines; ++i)
     printf "[%5d.%06d] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39\n",
@@ -39,6 +42,9 @@ cases=(
   "clean|$romcrc|clean"
   "wrong|$romcrc|wrong"
   "unreadable|$romcrc|unreadable"
+  "words|$romcrc|words"
+  "long_byte|$romcrc|long_byte"
+  "last_byte|$romcrc|last_byte"
   "scan|$romcrc --scan|kernel.log"
 )
 
@@ -61,9 +67,11 @@ done
 median() { sort -n "$scratch/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e6 }'; }
 loop_s=$(median loop) clean_s=$(median clean) wrong_s=$(median wrong)
 unreadable_s=$(median unreadable) scan_s=$(median scan)
+words_s=$(median words) long_byte_s=$(median long_byte) last_byte_s=$(median last_byte)
 
 echo "medians of $runs interleaved runs, $kLines lines each"
 awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$unreadable_s" \
+  -v words="$words_s" -v long_byte="$long_byte_s" -v last_byte="$last_byte_s" \
   -v scan="$scan_s" -v scan_mb="$(($(stat -c %s "$scratch/kernel.log") / 1000000))" '
   function row(work, seconds, against, ratio) { printf "%-40s %8.3f s   %s %.2fx\n", work, seconds, against, ratio }
   BEGIN {
@@ -71,5 +79,8 @@ awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$un
     row("romcrc, clean lines", clean, "speed against the loop:", loop / clean)
     row("romcrc, wrong check bytes", wrong, "time against clean lines:", wrong / clean)
     row("romcrc, unreadable lines", unreadable, "time against clean lines:", unreadable / clean)
+    row("romcrc, words without a code", words, "time against clean lines:", words / clean)
+    row("romcrc, a byte of three digits", long_byte, "time against clean lines:", long_byte / clean)
+    row("romcrc, a letter in the last byte", last_byte, "time against clean lines:", last_byte / clean)
     row("romcrc --scan, kernel log (" scan_mb " MB)", scan, "time against the loop:", scan / loop)
   }'
