@@ -83,15 +83,20 @@ void WritePlace(Text& out, const Place& where) {
 
 // A character as it can be shown on any terminal: 'G', or U+0416 for anything not
 // printable ASCII (control characters and blanks among them).
-std::string ShowCharacter(char32_t c) {
+void ShowCharacter(char32_t c, AnswerLine& line) {
   if (c >= kFirstGraphicAscii && c <= kLastGraphicAscii) {
-    return std::string("'") + static_cast<char>(c) + "'";
+    const char quoted[] = {'\'', static_cast<char>(c), '\''};
+    line.Text({quoted, sizeof quoted});
+    return;
   }
-  std::string digits;
-  for (char32_t rest = c; rest != 0 || digits.size() < kCodePointDigits; rest /= orvik::kHexBase) {
-    digits.insert(digits.begin(), static_cast<char>(orvik::HexDigitChar(rest % orvik::kHexBase)));
+  constexpr std::size_t kMostDigits = 8;  // of any char32_t
+  std::array<char, kMostDigits> digits{};
+  std::size_t first = digits.size();
+  for (char32_t rest = c; rest != 0 || digits.size() - first < kCodePointDigits;
+       rest /= orvik::kHexBase) {
+    digits[--first] = static_cast<char>(orvik::HexDigitChar(rest % orvik::kHexBase));
   }
-  return "U+" + digits;
+  line.Text("U+").Text({digits.data() + first, digits.size() - first});
 }
 
 std::string CharacterAt(std::size_t position) {
@@ -213,7 +218,8 @@ void Answers::Error(const Place& where, const orvik::TextError& error) {
   if (error.character) {
     line.Text(", character ");
     WriteNumber(line, error.position + 1);  // counted from 1 for people
-    line.Text(" ").Text(ShowCharacter(*error.character));
+    line.Text(" ");
+    ShowCharacter(*error.character, line);
   }
   err_.Write(line.Text(": ").Text(error.message).Text("\n").view());
   Note(ExitStatus::kUnreadable);

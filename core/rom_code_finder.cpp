@@ -191,9 +191,6 @@ std::vector<FoundRomCode> DistinctRomCodes(const std::vector<FoundRomCode>& foun
 }
 
 OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& options) {
-  FindOptions one_code = options;
-  one_code.bare_needs_right_check = false;
-  one_code.pass_over_lines_without_code = false;
   // A text of nothing but a code's characters is read whole, or refused for what is wrong
   // with it as a whole, rather than for a part that happens to be a code: unless the code
   // found (once, or again and again with blanks between) makes up all of it. Such a text is
@@ -218,6 +215,9 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
   // over lines keeps its place) is not searched: what is wrong with it is said at once.
   if (RomCodeSearchStart(text) != text.size()) {
     one_code_shape = text.size() <= kMaxRomCodeTextLength && LooksLikeOneCode(text);
+    FindOptions one_code = options;
+    one_code.bare_needs_right_check = false;
+    one_code.pass_over_lines_without_code = false;
     Scan(
         text, one_code,
         [&](const FoundRomCode& code) {
