@@ -207,8 +207,12 @@ struct RunItem {
 std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCursor& at) {
   std::ptrdiff_t k = 0;
   char16_t open = 0;
+  // Each token asked for once: the window's lookup is the inner loop's cost.
+  const auto is_gap = [&](const Token& t) {
+    return IsBlank(t) || (open && t.kind == TokenKind::kLineBreak);
+  };
   const auto skip_blanks = [&] {
-    while (IsBlank(at[k]) || (open && at[k].kind == TokenKind::kLineBreak)) ++k;
+    while (is_gap(at[k])) ++k;
   };
   if (at[0].kind == TokenKind::kOpen) {
     open = at[0].character;
@@ -232,9 +236,13 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
   for (;;) {
     std::ptrdiff_t j = k;
     const Token* quote = nullptr;
-    if (at[j].kind == TokenKind::kQuote) quote = &at[j++];
-    if (!IsByteLike(at[j])) break;
-    const Token* word = &at[j++];
+    if (const Token& first = at[j]; first.kind == TokenKind::kQuote) {
+      quote = &first;
+      ++j;
+    }
+    const Token* word = &at[j];
+    if (!IsByteLike(*word)) break;
+    ++j;
     if (quote) {
       if (!at[j].Is(TokenKind::kQuote, quote->character)) break;
       ++j;
@@ -244,11 +252,12 @@ std::optional<RomCodeCandidate> MatchRun(std::u16string_view text, const TokenCu
     item_end = j;
     // The separator to the next byte.
     const std::ptrdiff_t separator_begin = j;
-    while (IsBlank(at[j]) || (open && at[j].kind == TokenKind::kLineBreak)) ++j;
+    while (is_gap(at[j])) ++j;
     char16_t kind = j > separator_begin ? u' ' : 0;
-    if (IsMark(at[j])) {
-      kind = at[j++].character;
-      while (IsBlank(at[j]) || (open && at[j].kind == TokenKind::kLineBreak)) ++j;
+    if (const Token& mark = at[j]; IsMark(mark)) {
+      kind = mark.character;
+      ++j;
+      while (is_gap(at[j])) ++j;
     }
     if (!kind || (separator && kind != separator)) break;
     separator = kind;
