@@ -13,6 +13,8 @@
 #include <orvik/core/rom_code_format.h>
 #include <orvik/core/rom_crc.h>
 
+#include "oracle.h"
+
 namespace {
 
 // The input as UTF-8, leniently: a byte that starts no valid sequence becomes U+FFFD, so
@@ -54,15 +56,6 @@ std::u16string Decode(const std::uint8_t* data, std::size_t size) {
   }
   return text;
 }
-
-// An oracle that fails names itself: the condition and its line.
-#define Require(condition)                                                          \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
-      std::fprintf(stderr, "oracle failed at line %d: %s\n", __LINE__, #condition); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (false)
 
 // A surrogate pair is one character, a lone surrogate one of its own.
 std::size_t CharacterCount(std::u16string_view text) {

@@ -19,17 +19,10 @@
 #include <orvik/core/rom_crc.h>
 #include "line_reader.h"
 #include "line_scanner.h"
+#include "oracle.h"
 #include "utf8.h"
 
 namespace {
-
-#define Require(condition)                                                          \
-  do {                                                                              \
-    if (!(condition)) {                                                             \
-      std::fprintf(stderr, "oracle failed at line %d: %s\n", __LINE__, #condition); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (false)
 
 constexpr std::size_t kParameterBytes = 2;
 constexpr std::size_t kLargestBuffer = 64;
