@@ -7,7 +7,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/fuzz"
 seconds=${1:-${FUZZ_SECONDS:-60}}
 
+# Optimised, with the assertions left in: a fuzzer should trip them too.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
   -DCMAKE_CXX_COMPILER=clang++ -DORVIK_FUZZ=ON -DORVIK_BUILD_TESTS=OFF \
   -DORVIK_BUILD_BENCHMARKS=OFF -DORVIK_INSTALL=OFF >/dev/null
 
