@@ -7,8 +7,10 @@
 #include <functional>
 #include <span>
 
+QT_BEGIN_NAMESPACE
 class QLineEdit;
 class QPushButton;
+QT_END_NAMESPACE
 
 namespace orvik {
 
