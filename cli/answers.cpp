@@ -121,8 +121,10 @@ std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void Answers::Code(const Place& where, std::string_view utf8) {
-  // Most input of a batch is plain ASCII codes: read straight from the bytes.
+  // Most input of a batch is plain ASCII codes, or such codes with a typo: read straight
+  // from the bytes.
   if (const auto plain = orvik::ReadPlainRomCode(utf8)) return Answer(where, *plain, false);
+  if (const auto typo = orvik::ReadPlainRomCodeTypos(utf8)) return Error(where, *typo);
   const auto text = Decode(where, utf8);
   if (!text) return;
   const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text, options_);

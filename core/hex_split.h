@@ -11,6 +11,8 @@
 #include <orvik/core/text_error.h>
 #include <orvik/core/utf16.h>
 
+#include "text_fault_messages.h"
+
 // Splits text into runs of hexadecimal digits and the separators between them; the
 // common ground of the ROM-code reader and the reader of plain bytes.
 namespace orvik {
@@ -91,7 +93,7 @@ std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, Sink&
   std::size_t pairs = 0;
   std::size_t i = 0;
   char32_t c = 0;
-  const auto error = [&](TextFault fault, const char* message) {
+  const auto error = [&](TextFault fault, std::string_view message) {
     const std::optional<char32_t> character =
         i < text.size() ? std::optional<char32_t>(c) : std::nullopt;
     return TextError{fault, i - pairs, character, message};
@@ -143,7 +145,7 @@ std::variant<HexSplit, TextError> SplitHexGroups(std::u16string_view text, Sink&
       const bool prefixed =
           c == U'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X');
       if (!prefixed && role != HexRole::kDigit) {
-        return error(TextFault::kStrayCharacter, "not a hexadecimal digit or separator");
+        return error(TextFault::kStrayCharacter, kStrayCharacterMessage);
       }
       // A group ends only where a digit does not follow, so two groups in a row have blanks
       // between them.

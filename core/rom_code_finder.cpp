@@ -10,6 +10,7 @@
 #include <orvik/core/utf16.h>
 
 #include "rom_code_patterns.h"
+#include "text_fault_messages.h"
 #include "token_window.h"
 #include "whole_rom_code_text.h"
 
@@ -246,7 +247,7 @@ OneRomCodeResult ReadOneRomCode(std::u16string_view text, const FindOptions& opt
                  "a 48-bit ID without its family code");
   }
   if (HasPlainWord(text)) {
-    return Fault(TextFault::kNoCode, CharacterCount(text), "no ROM code in the text");
+    return Fault(TextFault::kNoCode, CharacterCount(text), kNoRomCodeMessage);
   }
   auto whole = ReadWholeRomCodeText(text);
   if (auto* error = std::get_if<TextError>(&whole)) return NotOneRomCode{std::move(*error), {}};

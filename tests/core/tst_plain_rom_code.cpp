@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -15,33 +16,55 @@ std::u16string Widen(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
 }
 
-QString Describe(const orvik::FoundRomCode& found) {
+QString Describe(const orvik::RomCode& code) {
   QString text =
-      QByteArray(reinterpret_cast<const char*>(found.code.bytes.data()), found.code.bytes.size())
-          .toHex(' ');
-  if (found.code.check_byte) text += QString(" check %1").arg(*found.code.check_byte, 2, 16);
-  return text + QString(" verdict %1 notation %2%3%4")
-                    .arg(int(found.verdict))
-                    .arg(int(found.code.notation))
-                    .arg(found.code.reversed ? " reversed" : "")
-                    .arg(found.uncertain ? " uncertain" : "");
+      QByteArray(reinterpret_cast<const char*>(code.bytes.data()), code.bytes.size()).toHex(' ');
+  if (code.check_byte) text += QString(" check %1").arg(*code.check_byte, 2, 16);
+  return text +
+         QString(" notation %1%2").arg(int(code.notation)).arg(code.reversed ? " reversed" : "");
 }
 
-// The text, what the plain reader read and what the full reader reads of it; empty when the
-// plain reader leaves the text alone or they agree on everything that romcrc shows.
+// Everything of a reading that romcrc shows: the code and how it was read, or the error.
+QString Describe(const orvik::OneRomCodeResult& read) {
+  if (const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read)) {
+    const orvik::TextError& error = not_one->error;
+    return QString("fault %1 at %2%3: %4")
+        .arg(int(error.fault))
+        .arg(error.position)
+        .arg(error.character ? QString(" U+%1").arg(uint(*error.character), 4, 16) : QString())
+        .arg(QString::fromLatin1(error.message.view().data(),
+                                 qsizetype(error.message.view().size())));
+  }
+  const auto& found = std::get<orvik::FoundRomCode>(read);
+  QString text =
+      Describe(found.code) +
+      QString(" verdict %1 at %2+%3").arg(int(found.verdict)).arg(found.position).arg(found.length);
+  if (found.uncertain) text += " uncertain";
+  if (found.other_reading) text += ", also " + Describe(*found.other_reading);
+  return text;
+}
+
+// What the fast paths make of a text: a code, a typo's error, or nothing when they leave it
+// to the full reader.
+std::optional<orvik::OneRomCodeResult> ReadPlain(std::string_view text) {
+  const auto code = orvik::ReadPlainRomCode(text);
+  const auto typo = orvik::ReadPlainRomCodeTypos(text);
+  if (code && typo) qFatal("both fast paths read the same text");
+  if (code) return *code;
+  if (typo) return orvik::NotOneRomCode{*typo, {}};
+  return std::nullopt;
+}
+
+// The text, what the fast paths read and what the full reader reads of it; empty when the
+// fast paths leave the text alone or they agree on all of it.
 QString Disagreement(std::string_view text) {
-  const auto plain = orvik::ReadPlainRomCode(text);
+  const auto plain = ReadPlain(text);
   if (!plain) return {};
-  const auto full = orvik::ReadOneRomCode(Widen(text));
-  const auto* code = std::get_if<orvik::FoundRomCode>(&full);
-  const QString quoted = '"' + QString::fromLatin1(text.data(), qsizetype(text.size())) + "\": ";
-  if (!code) return quoted + "only the plain reader reads it: " + Describe(*plain);
-  const bool same =
-      plain->code.bytes == code->code.bytes && plain->code.check_byte == code->code.check_byte &&
-      plain->code.reversed == code->code.reversed && plain->code.notation == code->code.notation &&
-      plain->verdict == code->verdict && plain->uncertain == code->uncertain &&
-      plain->other_reading.has_value() == code->other_reading.has_value();
-  return same ? QString() : quoted + "plain " + Describe(*plain) + ", full " + Describe(*code);
+  const QString plain_read = Describe(*plain);
+  const QString full_read = Describe(orvik::ReadOneRomCode(Widen(text)));
+  if (plain_read == full_read) return {};
+  return '"' + QString::fromLatin1(text.data(), qsizetype(text.size())) + "\": plain " +
+         plain_read + ", full " + full_read;
 }
 
 constexpr char kSeparators[] = " :.,-";
@@ -59,7 +82,7 @@ class TestPlainRomCode : public QObject {
 
 void TestPlainRomCode::readsAsTheFullReader_data() {
   QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<bool>("plain");  // the plain reader takes it; else it leaves it alone
+  QTest::addColumn<bool>("plain");  // a fast path takes it; else they leave it alone
 
   QTest::newRow("right check byte") << QByteArray("28 1D 3C 6B 05 00 00 9B") << true;
   QTest::newRow("wrong check byte") << QByteArray("28 1D 3C 6B 05 00 00 9C") << true;
@@ -87,7 +110,17 @@ void TestPlainRomCode::readsAsTheFullReader_data() {
   QTest::newRow("six bytes") << QByteArray("28 1D 3C 6B 05 00") << false;
   QTest::newRow("nine bytes") << QByteArray("28 1D 3C 6B 05 00 00 9B 00") << false;
   QTest::newRow("15 digits") << QByteArray("281D3C6B0500009") << false;
-  QTest::newRow("a stray letter") << QByteArray("28 1D 3C 6B 05 00 00 9G") << false;
+  QTest::newRow("a letter O for a zero") << QByteArray("28 1D 3C 6B O5 00 00 9B") << true;
+  QTest::newRow("typos in a row of digits") << QByteArray(" 281D3C6BO5OO009B") << true;
+  QTest::newRow("a typo of two letters, a word") << QByteArray("28 1D 3C 6B OO 00 00") << true;
+  QTest::newRow("a typo beside a hex letter") << QByteArray("28:1D:3C:6B:05:AG:00:9B") << true;
+  QTest::newRow("typos at both ends") << QByteArray("Z8 1D 3C 6B 05 00 00 9Z") << true;
+
+  QTest::newRow("seven right bytes before a typo")
+      << QByteArray("28 1D 3C 6B 05 00 00 9G") << false;
+  QTest::newRow("seven right bytes after a typo") << QByteArray("2O 1D 3C 6B 05 00 00 9B") << false;
+  QTest::newRow("x, which makes 0x") << QByteArray("28 1D 3C 6B 0x 00 00 9B") << false;
+  QTest::newRow("a typo that is no letter") << QByteArray("28 1D 3C 6B 0# 00 00 9B") << false;
   QTest::newRow("a separator at the end") << QByteArray("28 1D 3C 6B 05 00 00 9B:") << false;
   QTest::newRow("a word after it") << QByteArray("28 1D 3C 6B 05 00 00 9B DS18B20") << false;
   QTest::newRow("a CR at the end") << QByteArray("281D3C6B0500009B\r") << false;
@@ -99,19 +132,20 @@ void TestPlainRomCode::readsAsTheFullReader() {
   QFETCH(QByteArray, text);
   QFETCH(bool, plain);
   const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
-  QCOMPARE(orvik::ReadPlainRomCode(view).has_value(), plain);
+  QCOMPARE(ReadPlain(view).has_value(), plain);
   QCOMPARE(Disagreement(view), QString());
 }
 
 // Seeded: codes in every plain notation with right, wrong and backwards check bytes, then
-// each with one character replaced by any ASCII character. Whatever the plain reader takes,
-// the full reader reads the same way.
+// each with one character replaced by any ASCII character, and some with a second one
+// replaced by a letter. Whatever the plain reader takes, the full reader reads the same way.
 void TestPlainRomCode::manyCodesAndTheirTyposReadAsTheFullReader() {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> byte(0, 255);
   std::uniform_int_distribution<int> ascii(0, 127);
   constexpr int kCodes = 4000;
   int plain = 0;
+  int errors = 0;
   for (int n = 0; n < kCodes; ++n) {
     std::array<std::uint8_t, orvik::kRomCodeBytes> bytes{};
     for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
@@ -130,10 +164,14 @@ void TestPlainRomCode::manyCodesAndTheirTyposReadAsTheFullReader() {
     QCOMPARE(Disagreement(text), QString());
     std::string typo = text;
     typo[static_cast<std::size_t>(byte(random)) % typo.size()] = char(ascii(random));
-    plain += orvik::ReadPlainRomCode(typo).has_value();
+    if (n % 3 == 0) typo[static_cast<std::size_t>(byte(random)) % typo.size()] = char('g' + n % 20);
+    const auto read = ReadPlain(typo);
+    plain += read.has_value();
+    errors += read && std::holds_alternative<orvik::NotOneRomCode>(*read);
     QCOMPARE(Disagreement(typo), QString());
   }
-  QVERIFY(plain > 0);  // some typos are codes still, which both read alike
+  // Some typos are codes still, and many are read as typos, which both read alike.
+  QVERIFY(plain > errors && errors > 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlainRomCode)

@@ -1,6 +1,7 @@
 // The ROM-code finder and the one-code reader on any text, with oracles: every code read has
 // the check byte verdict the bitwise CRC gives, lies inside the text, and its canonical form
-// reads back to the same code.
+// reads back to the same code; the plain reader's fast paths read what the one-code reader
+// reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <orvik/core/plain_rom_code.h>
 #include <orvik/core/rom_code_candidates.h>
 #include <orvik/core/rom_code_finder.h>
 #include <orvik/core/rom_code_format.h>
@@ -113,6 +115,29 @@ void RequireSameFinds(const std::vector<orvik::FoundRomCode>& a,
   }
 }
 
+bool SameCode(const orvik::RomCode& a, const orvik::RomCode& b) {
+  return a.bytes == b.bytes && a.check_byte == b.check_byte && a.reversed == b.reversed &&
+         a.notation == b.notation;
+}
+
+// Everything that romcrc shows of a reading is the same: the code and how it was read, or
+// the error with its place and words.
+bool SameReading(const orvik::OneRomCodeResult& a, const orvik::OneRomCodeResult& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* error = std::get_if<orvik::NotOneRomCode>(&a)) {
+    const orvik::TextError& x = error->error;
+    const orvik::TextError& y = std::get<orvik::NotOneRomCode>(b).error;
+    return x.fault == y.fault && x.position == y.position && x.character == y.character &&
+           x.message == y.message.view();
+  }
+  const auto& x = std::get<orvik::FoundRomCode>(a);
+  const auto& y = std::get<orvik::FoundRomCode>(b);
+  return SameCode(x.code, y.code) && x.verdict == y.verdict && x.position == y.position &&
+         x.length == y.length && x.uncertain == y.uncertain &&
+         x.other_reading.has_value() == y.other_reading.has_value() &&
+         (!x.other_reading || SameCode(*x.other_reading, *y.other_reading));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -154,6 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     everything.pass_over_lines_without_code = false;
     Require(orvik::FindRomCodes(text, everything).empty());
   }
+
+  // romcrc tries the plain reader's fast paths on a line's bytes first; at most one of them
+  // takes a text, and reads it as the one-code reader does.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto plain = orvik::ReadPlainRomCode(bytes);
+  const auto typo = orvik::ReadPlainRomCodeTypos(bytes);
+  Require(!(plain && typo));
+  if (plain) Require(SameReading(*plain, orvik::ReadOneRomCode(text)));
+  if (typo) Require(SameReading(orvik::NotOneRomCode{*typo, {}}, orvik::ReadOneRomCode(text)));
 
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
   if (const auto* code = std::get_if<orvik::FoundRomCode>(&one)) {
