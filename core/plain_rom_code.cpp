@@ -128,14 +128,71 @@ std::optional<unsigned> FindTypos(std::string_view text, const Layout& layout) {
   return typos;
 }
 
-// Seven pairs in a row that are bytes: the full reader finds a code among them, read as words.
-bool HasSevenBytesInARow(unsigned typos, std::size_t count) {
-  const unsigned bytes = ~typos & ((1u << count) - 1);
+// Seven of the first `count` bytes in a row with their bit set.
+bool HasSevenInARow(unsigned bytes, std::size_t count) {
   constexpr unsigned kSeven = (1u << kRomCodeDataBytes) - 1;
   for (std::size_t shift = 0; shift + kRomCodeDataBytes <= count; ++shift) {
     if (((bytes >> shift) & kSeven) == kSeven) return true;
   }
   return false;
+}
+
+// Pairs between separators are words to the full reader, and pairs in a row one word that is
+// no hex: only seven right pairs in a row can make a code among words, which is left to it.
+// A typo with a letter beside it makes a word of letters, and the text words without a code;
+// otherwise the whole text is read, and its first typo is where it stops being hex.
+std::optional<TextError> ReadLetterTypos(std::string_view line, const Trimmed& trimmed,
+                                         const Layout& layout, unsigned typos) {
+  const std::string_view text = trimmed.text;
+  const unsigned bytes = ~typos & ((1u << layout.count) - 1);
+  if (layout.stride == kPairStride && HasSevenInARow(bytes, layout.count)) return std::nullopt;
+  std::optional<std::size_t> first_typo;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsTypo(text[i])) continue;
+    if ((i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]))) ||
+        (i + 1 < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i + 1])))) {
+      return TextError{TextFault::kNoCode, line.size(), std::nullopt, kNoRomCodeMessage};
+    }
+    if (!first_typo) first_typo = i;
+  }
+  return TextError{TextFault::kStrayCharacter, trimmed.first + *first_typo,
+                   char32_t(text[*first_typo]), kStrayCharacterMessage};
+}
+
+// Up to eight bytes of one to three hex digits between single separators of one kind, some
+// of three (28 44 200 82 ...). Each is a word to the full reader, which finds a code among
+// them in seven bytes in a row of at most two digits, or of three decimal ones (a list);
+// otherwise it reads the whole text as separated bytes and stops at the first of three.
+std::optional<TextError> ReadLongBytes(const Trimmed& trimmed) {
+  const std::string_view text = trimmed.text;
+  unsigned bytes = 0;     // a bit for each of at most two digits
+  unsigned decimals = 0;  // and for each of decimal digits only
+  std::optional<std::size_t> first_long;
+  std::size_t count = 0;
+  char separator = 0;
+  for (std::size_t i = 0;; ++i) {
+    const std::size_t begin = i;
+    bool decimal = true;
+    for (; i < text.size() && ValueOf(text[i]) < kHexBase; ++i) decimal = decimal && text[i] <= '9';
+    const std::size_t digits = i - begin;
+    if (digits == 0 || digits > kMaxDecimalByteDigits || count == kRomCodeBytes) {
+      return std::nullopt;
+    }
+    if (digits <= kByteTextLength) bytes |= 1u << count;
+    if (decimal) decimals |= 1u << count;
+    if (digits > kByteTextLength && !first_long) first_long = begin + kByteTextLength;
+    ++count;
+    if (i == text.size()) break;
+    if (kSeparators.find(text[i]) == text.npos || (separator != 0 && text[i] != separator)) {
+      return std::nullopt;
+    }
+    separator = text[i];
+  }
+  if (!first_long || count < 2 || HasSevenInARow(bytes, count) || HasSevenInARow(decimals, count)) {
+    return std::nullopt;
+  }
+  return TextError{TextFault::kLongByte, trimmed.first + *first_long, char32_t(text[*first_long]),
+                   kLongByteMessage};
 }
 
 }  // namespace
@@ -170,31 +227,15 @@ std::optional<FoundRomCode> ReadPlainRomCode(std::string_view ascii) {
   return found;
 }
 
-// Pairs between separators are words to the full reader, and pairs in a row one word that is
-// no hex: only seven right pairs in a row can make a code among words, which is left to it.
-// A typo with a letter beside it makes a word of letters, and the text words without a code;
-// otherwise the whole text is read, and its first typo is where it stops being hex.
 std::optional<TextError> ReadPlainRomCodeTypos(std::string_view ascii) {
   const auto trimmed = Trim(ascii);
   if (!trimmed) return std::nullopt;
-  const std::string_view text = trimmed->text;
-  const auto layout = PlainLayout(text);
-  const auto typos = layout ? FindTypos(text, *layout) : std::nullopt;
-  if (!typos || *typos == 0) return std::nullopt;
-  if (layout->stride == kPairStride && HasSevenBytesInARow(*typos, layout->count)) {
-    return std::nullopt;
+  if (const auto layout = PlainLayout(trimmed->text)) {
+    const auto typos = FindTypos(trimmed->text, *layout);
+    if (typos && *typos == 0) return std::nullopt;  // a code, the plain reader's to read
+    if (typos) return ReadLetterTypos(ascii, *trimmed, *layout, *typos);
   }
-  std::optional<std::size_t> first_typo;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!IsTypo(text[i])) continue;
-    if ((i > 0 && IsAsciiLetter(static_cast<unsigned char>(text[i - 1]))) ||
-        (i + 1 < text.size() && IsAsciiLetter(static_cast<unsigned char>(text[i + 1])))) {
-      return TextError{TextFault::kNoCode, ascii.size(), std::nullopt, kNoRomCodeMessage};
-    }
-    if (!first_typo) first_typo = i;
-  }
-  return TextError{TextFault::kStrayCharacter, trimmed->first + *first_typo,
-                   char32_t(text[*first_typo]), kStrayCharacterMessage};
+  return ReadLongBytes(*trimmed);
 }
 
 }  // namespace orvik

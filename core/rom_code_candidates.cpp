@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t kLongestWordOfBytes = 12;  // a 48-bit ID in a name or alone
 constexpr std::size_t kTokensBehind = 8;         // twice as far as the finder looks back
 constexpr std::size_t kPrefixLength = 2;         // 0x
-constexpr std::size_t kMaxDecimalDigits = 3;     // a byte in a list of decimals
 
 // What a byte is to the test, as bits: a word's character, a hex digit (also a word's),
 // a decimal digit (also a hex one), a blank, or a byte of anything but ASCII.
@@ -130,7 +129,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
     if (hex_bytes.Add((all & kHex) != 0 && digits <= kByteTextLength, i)) {
       return TokensBefore(line, hex_bytes.begin, kTokensBehind);
     }
-    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalDigits, i)) {
+    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {
       return TokensBefore(line, decimal_bytes.begin, kTokensBehind);
     }
     i = end;

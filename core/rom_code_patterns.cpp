@@ -11,7 +11,6 @@ constexpr std::size_t kIdDigits = kIdBytes * kByteTextLength;                // 
 constexpr std::size_t kDataDigits = kRomCodeDataBytes * kByteTextLength;     // 14
 constexpr std::size_t kCodeDigits = kRomCodeBytes * kByteTextLength;         // 16
 constexpr std::size_t kIdAndCheckDigits = (kIdBytes + 1) * kByteTextLength;  // 14
-constexpr std::size_t kMaxDecimalDigits = 3;
 constexpr unsigned kDecimalBase = 10;
 constexpr unsigned kByteLimit = 256;
 constexpr std::u16string_view kCrcLabel = u"crc";  // the kernel's ` crc 9b` after a name
@@ -37,8 +36,8 @@ bool IsBlank(const Token& t) {
 }
 // One or two hex digits, with or without 0x, or up to three decimal ones.
 bool IsByteLike(const Token& t) {
-  return IsWord(t) &&
-         ((t.hex && t.digits <= kByteTextLength) || (t.decimal && t.length <= kMaxDecimalDigits));
+  return IsWord(t) && ((t.hex && t.digits <= kByteTextLength) ||
+                       (t.decimal && t.length <= kMaxDecimalByteDigits));
 }
 
 // The digits of a hex word read in pairs, first pair first.

@@ -14,6 +14,7 @@
 
 #include "hex_split.h"
 #include "rom_code_reading.h"
+#include "text_fault_messages.h"
 
 namespace orvik {
 namespace {
@@ -217,7 +218,7 @@ ReadResult ReadSeparated(const SplitText& text) {
     }
     if (group.digits.size() > kByteTextLength) {
       return Fault(TextFault::kLongByte, group.DigitPosition(kByteTextLength),
-                   group.digits[kByteTextLength], "a separated byte has at most two digits");
+                   group.digits[kByteTextLength], kLongByteMessage);
     }
     bytes.Add(TypedHexByte(group.digits));
   }

@@ -8,5 +8,6 @@ namespace orvik {
 
 inline constexpr std::string_view kStrayCharacterMessage = "not a hexadecimal digit or separator";
 inline constexpr std::string_view kNoRomCodeMessage = "no ROM code in the text";
+inline constexpr std::string_view kLongByteMessage = "a separated byte has at most two digits";
 
 }  // namespace orvik

@@ -116,6 +116,16 @@ void TestPlainRomCode::readsAsTheFullReader_data() {
   QTest::newRow("a typo beside a hex letter") << QByteArray("28:1D:3C:6B:05:AG:00:9B") << true;
   QTest::newRow("typos at both ends") << QByteArray("Z8 1D 3C 6B 05 00 00 9Z") << true;
 
+  QTest::newRow("a byte of three digits") << QByteArray("28 44 200 82 3C FD E6 D0") << true;
+  QTest::newRow("bytes of one and three digits") << QByteArray("28-5-0-123-3C-FD") << true;
+  QTest::newRow("three digits, then seven bytes")
+      << QByteArray("280 44 20 82 3C FD E6 D0") << false;
+  QTest::newRow("three digits in a list of decimals")
+      << QByteArray("28 44 200 82 35 11 66 10") << false;
+  QTest::newRow("nine bytes, one of three digits")
+      << QByteArray("28 1D 3C 6B 05 00 00 9B 000") << false;
+  QTest::newRow("one number of three digits") << QByteArray("200") << false;
+
   QTest::newRow("seven right bytes before a typo")
       << QByteArray("28 1D 3C 6B 05 00 00 9G") << false;
   QTest::newRow("seven right bytes after a typo") << QByteArray("2O 1D 3C 6B 05 00 00 9B") << false;
@@ -137,8 +147,9 @@ void TestPlainRomCode::readsAsTheFullReader() {
 }
 
 // Seeded: codes in every plain notation with right, wrong and backwards check bytes, then
-// each with one character replaced by any ASCII character, and some with a second one
-// replaced by a letter. Whatever the plain reader takes, the full reader reads the same way.
+// each with one character replaced by any ASCII character, some with a second one replaced
+// by a letter, and some with a digit more. Whatever the fast paths take, the full reader reads
+// the same way.
 void TestPlainRomCode::manyCodesAndTheirTyposReadAsTheFullReader() {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -165,6 +176,8 @@ void TestPlainRomCode::manyCodesAndTheirTyposReadAsTheFullReader() {
     std::string typo = text;
     typo[static_cast<std::size_t>(byte(random)) % typo.size()] = char(ascii(random));
     if (n % 3 == 0) typo[static_cast<std::size_t>(byte(random)) % typo.size()] = char('g' + n % 20);
+    if (n % 5 == 0)
+      typo.insert(static_cast<std::size_t>(byte(random)) % typo.size(), 1, '0' + n % 10);
     const auto read = ReadPlain(typo);
     plain += read.has_value();
     errors += read && std::holds_alternative<orvik::NotOneRomCode>(*read);

@@ -15,10 +15,11 @@ namespace orvik {
 // batches of codes.
 std::optional<FoundRomCode> ReadPlainRomCode(std::string_view ascii);
 
-// The same texts with typos, letters that no hex digit is (28 1D 3C 6B O5 00 00 9B): the error
-// that ReadOneRomCode gives, with its position. Nothing for any other text, and for typos that
-// leave seven right bytes in a row, which ReadOneRomCode reads as a code among words. The
-// fast path for typed batches.
+// The same texts with typos: letters that no hex digit is (28 1D 3C 6B O5 00 00 9B), or bytes
+// of three digits between the separators (28 44 200 82 ...). Gives the error that
+// ReadOneRomCode gives, with its position; nothing for any other text, and for typos that
+// leave seven bytes in a row, which ReadOneRomCode reads as a code among words. The fast
+// path for typed batches.
 std::optional<TextError> ReadPlainRomCodeTypos(std::string_view ascii);
 
 }  // namespace orvik

@@ -18,6 +18,8 @@ inline constexpr std::size_t kRomCodeBytes = 8;
 // No notation of a whole ROM code needs more (UTF-16) characters; longer text is read only
 // for a code among other words.
 inline constexpr std::size_t kMaxRomCodeTextLength = 200;
+// A byte in a list of decimals, such as Python prints: up to 255.
+inline constexpr std::size_t kMaxDecimalByteDigits = 3;
 
 enum class RomCodeNotation {
   kSeparated,      // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
