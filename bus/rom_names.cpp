@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <orvik/core/hex_digit.h>
+#include <orvik/core/text_characters.h>
 
 namespace orvik::bus {
 namespace {
@@ -59,8 +59,8 @@ std::string HexBytesText(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (std::uint8_t byte : bytes) {
     if (!text.empty()) text += ' ';
-    text += static_cast<char>(HexDigitChar(byte / kHexBase));
-    text += static_cast<char>(HexDigitChar(byte % kHexBase));
+    text += HexDigitChar(byte / kHexBase);
+    text += HexDigitChar(byte % kHexBase);
   }
   return text;
 }

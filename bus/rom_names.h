@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 
 // The strict forms in which the kernel and OWFS name a device; nothing else is read here.
 // Either case of the hex digits is taken: the kernel writes lower case, OWFS upper case.

@@ -12,9 +12,9 @@
 
 #include <orvik/core/byte_text.h>
 #include <orvik/core/hex_bytes.h>
-#include <orvik/core/hex_groups.h>
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/text_characters.h>
 #include "line_reader.h"
 #include "scan.h"
 #include "utf8.h"
@@ -64,10 +64,13 @@ std::optional<std::uint8_t> ReadFamily(std::string_view argument) {
   const auto decoded = DecodeUtf8(argument);
   const auto* text = std::get_if<std::u16string>(&decoded);
   if (!text || text->empty() || text->size() > orvik::kByteTextLength) return std::nullopt;
+  unsigned family = 0;
   for (char16_t c : *text) {
-    if (!orvik::TypedHexDigitValue(c)) return std::nullopt;
+    const auto digit = orvik::TypedHexDigitValue(c);
+    if (!digit) return std::nullopt;
+    family = family * orvik::kHexBase + *digit;
   }
-  return orvik::TypedHexByte(*text);
+  return static_cast<std::uint8_t>(family);
 }
 
 }  // namespace
@@ -173,7 +176,7 @@ void AnswerData(Arguments hex, std::size_t first, Answers& answers) {
   }
   if (answers.status() != ExitStatus::kAllRight) return;
   const std::array crc = {orvik::ComputeRomCrc(bytes)};
-  answers.Print(FormatHexBytes(crc));
+  answers.Print(orvik::HexBytesText(crc).view());
 }
 
 }  // namespace romcrc

@@ -8,13 +8,10 @@
 
 #include <unistd.h>
 
-#include <orvik/core/byte_text.h>
 #include <orvik/core/family_names.h>
-#include <orvik/core/hex_digit.h>
-#include <orvik/core/plain_rom_code.h>
-#include <orvik/core/rom_code_finder.h>
-#include <orvik/core/rom_code_text.h>
-#include <orvik/core/rom_crc.h>
+#include <orvik/core/rom_code.h>
+#include <orvik/core/rom_code_reader.h>
+#include <orvik/core/text_characters.h>
 #include "utf8.h"
 
 namespace romcrc {
@@ -37,15 +34,12 @@ class AnswerLine {
   }
   // Two upper-case digits, as the window shows a byte.
   AnswerLine& Byte(std::uint8_t byte) {
-    const char digits[] = {static_cast<char>(orvik::HexDigitChar(byte / orvik::kHexBase)),
-                           static_cast<char>(orvik::HexDigitChar(byte % orvik::kHexBase))};
+    const char digits[] = {orvik::HexDigitChar(byte / orvik::kHexBase),
+                           orvik::HexDigitChar(byte % orvik::kHexBase)};
     return Text({digits, sizeof digits});
   }
-  // The bytes in wire order with the check byte given, or computed when there is none.
-  AnswerLine& Code(const orvik::RomCode& code, std::uint8_t check_byte) {
-    for (std::uint8_t byte : code.bytes) Byte(byte).Text(" ");
-    return Byte(check_byte);
-  }
+  // The code as a device holds it, with its right check byte.
+  AnswerLine& Code(const orvik::RomCode& code) { return Text(orvik::DeviceTextOf(code).view()); }
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }
   void Put(char c) { Text({&c, 1}); }
@@ -105,29 +99,10 @@ std::string CharacterAt(std::size_t position) {
 
 }  // namespace
 
-// The byte text of the window, in ASCII.
-std::string FormatByteText(std::uint8_t byte) {
-  const std::u16string text = orvik::FormatByteText(byte);
-  return {text.begin(), text.end()};
-}
-
-std::string FormatHexBytes(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += FormatByteText(byte);
-  }
-  return text;
-}
-
 void Answers::Code(const Place& where, std::string_view utf8) {
-  // Most input of a batch is plain ASCII codes, or such codes with a typo: read straight
-  // from the bytes.
-  if (const auto plain = orvik::ReadPlainRomCode(utf8)) return Answer(where, *plain, false);
-  if (const auto typo = orvik::ReadPlainRomCodeTypos(utf8)) return Error(where, *typo);
-  const auto text = Decode(where, utf8);
-  if (!text) return;
-  const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(*text, options_);
+  // Read as UTF-8, where it is UTF-8.
+  if (const auto fault = orvik::FindUtf8Fault(utf8)) return NotUtf8(where, *fault);
+  const orvik::OneRomCodeResult result = orvik::ReadOneRomCode(utf8, options_);
   if (const auto* error = std::get_if<orvik::NotOneRomCode>(&result)) {
     if (error->error.fault == orvik::TextFault::kTwoCodes) return TwoCodes(where, *error);
     return Error(where, error->error);
@@ -146,10 +121,10 @@ void Answers::TwoCodes(const Place& where, const orvik::NotOneRomCode& two) {
   err_.Write(": two different ROM codes");
   for (std::size_t i = 0; i < two.codes.size(); ++i) {
     const orvik::FoundRomCode& found = two.codes[i];
-    const std::uint8_t check_byte =
-        found.code.check_byte.value_or(orvik::ComputeRomCrc(found.code.bytes));
     AnswerLine line;
-    line.Text(i == 0 ? ", " : " and ").Code(found.code, check_byte).Text(" at character ");
+    line.Text(i == 0 ? ", " : " and ").Text(orvik::TextOf(found.code).view());
+    if (!found.code.check_byte) line.Text(" ").Byte(found.code.RightCheckByte());
+    line.Text(" at character ");
     err_.Write(line.view());
     WriteNumber(err_, found.position + 1);
   }
@@ -159,16 +134,14 @@ void Answers::TwoCodes(const Place& where, const orvik::NotOneRomCode& two) {
 
 void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where) {
   const orvik::RomCode& code = found.code;
-  const std::uint8_t crc = found.verdict == orvik::CheckByteVerdict::kRight
-                               ? *code.check_byte
-                               : orvik::ComputeRomCrc(code.bytes);
+  const std::uint8_t crc = code.RightCheckByte();
   // The line is put together here and written at once: this runs for every line of a batch.
   if (say_where) {
     WritePlace(out_, where);
     out_.Write(": ");
   }
   AnswerLine line;
-  line.Code(code, crc);
+  line.Code(code);
   switch (found.verdict) {
     case orvik::CheckByteVerdict::kAbsent:
       break;
@@ -183,8 +156,12 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
   if (found.uncertain && found.other_reading) {
     // Nothing decided between the readings: never shown as sure.
     const orvik::RomCode& other = *found.other_reading;
-    line.Text("  uncertain, also reads as ")
-        .Code(other, other.check_byte.value_or(orvik::ComputeRomCrc(other.bytes)));
+    line.Text("  uncertain, also reads as ");
+    if (other.check_byte) {
+      line.Text(orvik::TextOf(other).view());
+    } else {
+      line.Code(other);
+    }
   } else if (found.uncertain) {
     line.Text("  uncertain");
   }
@@ -204,11 +181,16 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
 
 const std::u16string* Answers::Decode(const Place& where, std::string_view utf8) {
   if (const auto error = DecodeUtf8(utf8, decoded_)) {
-    Fail(where,
-         CharacterAt(error->character) + ": not UTF-8 (byte " + FormatByteText(error->byte) + ")");
+    NotUtf8(where, *error);
     return nullptr;
   }
   return &decoded_;
+}
+
+void Answers::NotUtf8(const Place& where, const orvik::Utf8Fault& fault) {
+  AnswerLine byte;
+  byte.Byte(fault.byte);
+  Fail(where, CharacterAt(fault.character) + ": not UTF-8 (byte " + std::string(byte.view()) + ")");
 }
 
 // Put together in a fixed buffer and written at once: a batch of unreadable lines should

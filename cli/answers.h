@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
+#include <orvik/core/text_characters.h>
 #include <orvik/core/text_error.h>
 #include "output.h"
 
@@ -67,6 +68,7 @@ class Answers {
  private:
   void Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where);
   void TwoCodes(const Place& where, const orvik::NotOneRomCode& two);
+  void NotUtf8(const Place& where, const orvik::Utf8Fault& fault);
   void Complain(const Place* where, std::string_view message);
   void Note(ExitStatus status);
 
@@ -76,11 +78,5 @@ class Answers {
   std::u16string decoded_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };
-
-// FormatByteText of orvik_core, in ASCII: "1D".
-std::string FormatByteText(std::uint8_t byte);
-
-// Bytes as upper-case hex pairs with blanks between them: "28 1D 3C".
-std::string FormatHexBytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace romcrc

@@ -11,6 +11,7 @@
 #include <orvik/bus/device_listing.h>
 #include <orvik/bus/sysfs_bus.h>
 #include <orvik/core/family_names.h>
+#include <orvik/core/rom_code.h>
 #include <orvik/core/rom_crc.h>
 #include "answers.h"
 
@@ -33,12 +34,17 @@ std::optional<std::string_view> OptionValue(std::string_view argument, std::stri
   return argument.substr(1);
 }
 
+std::string ByteText(std::uint8_t byte) {
+  const std::array bytes = {byte};
+  return std::string(orvik::HexBytesText(bytes).view());
+}
+
 std::string VerdictText(const bus::Device& device) {
   switch (bus::Verdict(device)) {
     case orvik::CheckByteVerdict::kRight:
       return "check byte right";
     case orvik::CheckByteVerdict::kWrong:
-      return "check byte " + FormatByteText(*device.check_byte) + " wrong";
+      return "check byte " + ByteText(*device.check_byte) + " wrong";
     case orvik::CheckByteVerdict::kAbsent:
       break;
   }
@@ -50,15 +56,16 @@ void AnswerDevice(const bus::Device& device, Answers& answers) {
   std::array<std::uint8_t, orvik::kRomCodeBytes> code{};
   std::copy(device.bytes.begin(), device.bytes.end(), code.begin());
   code.back() = right;
-  std::string line = FormatHexBytes(code) + std::string(kColumnGap) + VerdictText(device);
+  std::string line =
+      std::string(orvik::HexBytesText(code).view()) + std::string(kColumnGap) + VerdictText(device);
   if (const auto family = orvik::FamilyName(device.bytes.front())) {
     line.append(kColumnGap).append(*family);
   }
   const std::string where = bus::Describe(device.origin);
   answers.Print(line.append(kColumnGap).append(where));
   if (bus::Verdict(device) == orvik::CheckByteVerdict::kWrong) {
-    answers.WrongCheckByte(where + ": check byte " + FormatByteText(*device.check_byte) +
-                           " is wrong, the right one is " + FormatByteText(right));
+    answers.WrongCheckByte(where + ": check byte " + ByteText(*device.check_byte) +
+                           " is wrong, the right one is " + ByteText(right));
   }
 }
 

@@ -7,48 +7,35 @@
 
 #include <unistd.h>
 
+#include <orvik/core/text_characters.h>
+
 namespace romcrc {
 namespace {
 
 constexpr char kLineBreak = '\n';
 constexpr char kCarriageReturn = '\r';
 
-// ASCII blanks, then in UTF-8 the no-break space, the figure space, the zero-width space,
-// the narrow no-break space, the word joiner and the zero-width no-break space (the BOM).
-constexpr std::string_view kBlanks[] = {
-    " ",
-    "\t",
-    "\r",
-    "\v",
-    "\f",
-    "\xC2\xA0",
-    "\xE2\x80\x87",
-    "\xE2\x80\x8B",
-    "\xE2\x80\xAF",
-    "\xE2\x81\xA0",
-    "\xEF\xBB\xBF",
-};
-
 }  // namespace
 
 void BlankRun::Feed(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size() && blank_; ++i) {
-    if (pending_size_ == 0 && bytes[i] > ' ' && bytes[i] < '\x7F') {
-      blank_ = false;  // printable ASCII, the usual first byte of a line
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (pending_size_ == 0 && byte < orvik::kFirstNonAscii) {
+      blank_ = orvik::IsSpaceKind(orvik::KindOf(byte));
+      continue;
+    }
+    // A character of several bytes, which a piece may cut: judged once it is whole.
+    pending_[pending_size_++] = bytes[i];
+    const std::size_t length = orvik::Utf8Length(static_cast<unsigned char>(pending_[0]));
+    if (length == 0) {
+      blank_ = false;
       break;
     }
-    pending_[pending_size_++] = bytes[i];
-    const std::string_view pending(pending_.data(), pending_size_);
-    bool prefix = false;
-    for (std::string_view candidate : kBlanks) {
-      if (candidate == pending) {
-        pending_size_ = 0;
-        prefix = true;
-        break;
-      }
-      prefix = prefix || candidate.starts_with(pending);
-    }
-    blank_ = prefix;
+    if (pending_size_ < length) continue;
+    const orvik::CodePoint point =
+        orvik::CodePointAt(std::string_view(pending_.data(), pending_size_), 0);
+    blank_ = point.units == length && orvik::IsSpaceKind(orvik::KindOf(point.c));
+    pending_size_ = 0;
   }
 }
 

@@ -60,19 +60,19 @@ class LineReader {
   std::vector<char> buffer_;
 };
 
-// Whether a run of bytes is nothing but blanks (ASCII blanks, the no-break and zero-width
-// spaces in UTF-8), fed in pieces that may cut a character in two.
+// Whether a run of UTF-8 is nothing but blanks, as the one character table has them (the
+// no-break and zero-width spaces among them), fed in pieces that may cut a character in two.
 class BlankRun {
  public:
   void Feed(std::string_view bytes);
   bool blank() const { return blank_ && pending_size_ == 0; }
 
  private:
-  static constexpr std::size_t kLongestBlank = 3;
+  static constexpr std::size_t kLongestCharacter = 4;
 
   bool blank_ = true;
   std::size_t pending_size_ = 0;  // the start of a character not yet known to be a blank
-  std::array<char, kLongestBlank> pending_{};
+  std::array<char, kLongestCharacter> pending_{};
 };
 
 }  // namespace romcrc

@@ -1,62 +1,34 @@
 #include "line_scanner.h"
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
-#include <orvik/core/rom_code_candidates.h>
-#include <orvik/core/utf16.h>
-#include "utf8.h"
+#include <orvik/core/text_characters.h>
 
 namespace romcrc {
 namespace {
 
-constexpr char16_t kReplacementCharacter = u'\uFFFD';
+// The first character boundary at or after `wanted` bytes, and the characters before it.
+struct Boundary {
+  std::size_t bytes = 0;
+  std::size_t characters = 0;
+};
+
+Boundary BoundaryFrom(std::string_view text, std::size_t wanted) {
+  Boundary at;
+  while (at.bytes < wanted && at.bytes < text.size()) {
+    at.bytes += orvik::CodePointAt(text, at.bytes).units;
+    ++at.characters;
+  }
+  return at;
+}
 
 }  // namespace
 
-// Lines that can hold no code are passed over here already, with RomCodeSearchStart; the
-// finder need not look for them again.
 LineScanner::LineScanner(const orvik::FindOptions& options, Found found)
-    : options_(options), found_(std::move(found)) {
-  options_.pass_over_lines_without_code = false;
-}
+    : options_(options), found_(std::move(found)) {}
 
-void LineScanner::Scan(std::string_view bytes, bool continues) {
-  if (!continues && text_.empty() && utf8_.empty()) {
-    // A whole line: the finder reads it from where a code can first be. That place is past
-    // the start only in ASCII, where bytes and characters are one.
-    const std::size_t start = orvik::RomCodeSearchStart(bytes);
-    if (start == bytes.size()) return;
-    characters_before_ = start;
-    bytes.remove_prefix(start);
-  }
-  if (utf8_.empty()) {
-    const std::size_t cut = AppendUtf8Leniently(bytes, text_);
-    utf8_.assign(bytes.substr(bytes.size() - cut));
-  } else {
-    utf8_.append(bytes);
-    const std::size_t cut = AppendUtf8Leniently(utf8_, text_);
-    utf8_.erase(0, utf8_.size() - cut);
-  }
-  if (!continues && !utf8_.empty()) {
-    text_.push_back(kReplacementCharacter);  // the line ended inside a character
-    utf8_.clear();
-  }
-
-  // The tail kept for the next piece, never starting inside a surrogate pair. Of its first
-  // kContextUnits this piece answers the codes, with the text before them in view; the next
-  // piece answers the rest, with enough of this one before them.
-  std::size_t tail = continues ? std::min(kOverlapUnits, text_.size()) : 0;
-  if (tail > 0 && tail < text_.size() && orvik::IsLowSurrogate(text_[text_.size() - tail])) ++tail;
-  const std::size_t context = std::min(kContextUnits, tail);
-  const std::u16string_view text = text_;
-  const std::size_t kept_from = text.size() - tail;
-  // The last piece of a line answers everything after the context of the one before.
-  const std::size_t answered_before =
-      continues ? orvik::CharacterCount(text.substr(0, kept_from + context))
-                : std::numeric_limits<std::size_t>::max();
-
+void LineScanner::Search(std::string_view text, std::size_t answered_before) {
   // One reference captured, so that the callback needs no allocation for each piece.
   const struct {
     LineScanner& scanner;
@@ -68,16 +40,35 @@ void LineScanner::Scan(std::string_view bytes, bool continues) {
     if (found.position >= piece.answered_before) return false;    // the next piece's to answer
     return scanner.found_(scanner.characters_before_ + found.position + 1, found);
   });
+}
 
-  if (continues) {
-    characters_before_ += orvik::CharacterCount(text.substr(0, kept_from));
-    answered_by_last_ = orvik::CharacterCount(text.substr(kept_from, context));
-    text_.erase(0, kept_from);
-  } else {
+void LineScanner::Scan(std::string_view bytes, bool continues) {
+  if (!continues && text_.empty()) {
+    // A whole line, read where it stands.
+    Search(bytes, std::numeric_limits<std::size_t>::max());
     characters_before_ = 0;
     answered_by_last_ = 0;
-    text_.clear();
+    return;
   }
+  text_.append(bytes);
+  if (!continues) {
+    Search(text_, std::numeric_limits<std::size_t>::max());
+    text_.clear();
+    characters_before_ = 0;
+    answered_by_last_ = 0;
+    return;
+  }
+  // The tail kept for the next piece starts at a character. Of its first kContextBytes this
+  // piece answers the codes, with the text before them in view; the next piece answers the
+  // rest, with enough of this one before them. A character that the piece's end cuts lies past
+  // what this piece answers, and is read whole with the next.
+  const std::size_t tail = std::min(kOverlapBytes, text_.size());
+  const Boundary kept_from = BoundaryFrom(text_, text_.size() - tail);
+  const Boundary context = BoundaryFrom(text_, kept_from.bytes + std::min(kContextBytes, tail));
+  Search(text_, context.characters);
+  characters_before_ += kept_from.characters;
+  answered_by_last_ = context.characters - kept_from.characters;
+  text_.erase(0, kept_from.bytes);
 }
 
 }  // namespace romcrc

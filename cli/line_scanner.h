@@ -5,24 +5,24 @@
 #include <string>
 #include <string_view>
 
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
 
 namespace romcrc {
 
 // The ROM codes of one line at a time of free text in UTF-8, the line given whole or in
 // pieces of any length. Each piece is searched together with the end of the one before it,
-// longer than any code's text, so that a code cut by the edge of a piece is found whole in
-// the next one; each place in the line is answered from one piece only. Bytes that are no
-// UTF-8 are no code, and count as a character each.
+// longer than any code's text, so that a code cut by the edge of a piece is found whole in the
+// next one; each place in the line is answered from one piece only. Bytes that are no UTF-8 are
+// no code, and count as a character each.
 class LineScanner {
  public:
   // The character the code starts at in its line, counted from 1; false stops the search.
   using Found = std::function<bool(std::size_t character, const orvik::FoundRomCode& found)>;
 
-  // UTF-16 units kept from the last piece: more than any code's text and the words after it
-  // that the finder weighs, and before them the words it looks back on.
-  static constexpr std::size_t kOverlapUnits = 256;
-  static constexpr std::size_t kContextUnits = 64;
+  // Bytes kept from the last piece: more than any code's text and the words after it that the
+  // reader weighs, and before them the words it looks back on.
+  static constexpr std::size_t kOverlapBytes = 1024;
+  static constexpr std::size_t kContextBytes = 256;
 
   LineScanner(const orvik::FindOptions& options, Found found);
 
@@ -30,10 +30,11 @@ class LineScanner {
   void Scan(std::string_view bytes, bool continues);
 
  private:
+  void Search(std::string_view text, std::size_t answered_before);
+
   orvik::FindOptions options_;
   Found found_;
-  std::string utf8_;                   // a character cut by the end of the last piece
-  std::u16string text_;                // the piece to search, after the end of the one before
+  std::string text_;                   // the end of the last piece, then this one
   std::size_t characters_before_ = 0;  // of the line, before text_
   std::size_t answered_by_last_ = 0;   // characters at the start of text_, searched before
 };

@@ -1,6 +1,6 @@
 #include <orvik/core/byte_text.h>
 
-#include <orvik/core/hex_digit.h>
+#include <orvik/core/text_characters.h>
 
 namespace orvik {
 
@@ -15,7 +15,8 @@ std::uint8_t ParseBoxByte(std::u16string_view text) {
 }
 
 std::u16string FormatByteText(std::uint8_t value) {
-  return {HexDigitChar(value / kHexBase), HexDigitChar(value % kHexBase)};
+  return {static_cast<char16_t>(HexDigitChar(value / kHexBase)),
+          static_cast<char16_t>(HexDigitChar(value % kHexBase))};
 }
 
 }  // namespace orvik

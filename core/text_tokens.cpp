@@ -1,206 +1,271 @@
 #include "text_tokens.h"
 
-#include <orvik/core/byte_text.h>
-#include <orvik/core/hex_digit.h>
-#include <orvik/core/rom_code_candidates.h>
-#include <orvik/core/rom_code_text.h>
-#include <orvik/core/utf16.h>
+#include <type_traits>
+
+#include <orvik/core/rom_code_reader.h>
 
 namespace orvik {
 namespace {
 
-enum class CharClass : std::uint8_t {
-  kWord,
-  kMark,
-  kBlank,
-  kLineBreak,
-  kOpen,
-  kClose,
-  kQuote,
-  kOther
-};
-
-// The dashes and the minus that web pages put where a program printed '-'.
-constexpr bool IsDash(char16_t c) {
-  return (c >= 0x2010 && c <= 0x2015) || c == 0x2212;
-}
-
-// No-break, zero-width and the other Unicode spaces, and the byte-order mark.
-constexpr bool IsUnicodeBlank(char16_t c) {
-  return c == 0x00A0 || (c >= 0x2000 && c <= 0x200D) || c == 0x202F || c == 0x205F || c == 0x2060 ||
-         c == 0x3000 || c == 0xFEFF;
-}
-
-// Quotation marks of other scripts and typography, which stand around codes in web text.
-constexpr bool IsUnicodeQuote(char16_t c) {
-  return c == 0x00AB || c == 0x00BB || (c >= 0x2018 && c <= 0x201F) || c == 0x2039 || c == 0x203A;
-}
-
-// Latin-1 signs (° ± ·), general punctuation and CJK punctuation end a word; any other
-// character beyond ASCII is taken as a letter of some script, which glues to digits beside it.
-constexpr bool IsUnicodePunctuation(char16_t c) {
-  return (c >= 0x00A1 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 ||
-         (c >= 0x2016 && c <= 0x206F) || (c >= 0x3001 && c <= 0x303F);
-}
-
-constexpr CharClass AsciiClass(char16_t c) {
-  if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-      c == u'_') {
-    return CharClass::kWord;
-  }
-  switch (c) {
-    case u':':
-    case u'.':
-    case u',':
-    case u'-':
-      return CharClass::kMark;
-    case u' ':
-    case u'\t':
-    case u'\v':
-    case u'\f':
-      return CharClass::kBlank;
-    case u'\n':
-    case u'\r':
-      return CharClass::kLineBreak;
-    case u'(':
-    case u'[':
-    case u'{':
-      return CharClass::kOpen;
-    case u')':
-    case u']':
-    case u'}':
-      return CharClass::kClose;
-    case u'\'':
-    case u'"':
-    case u'`':
-      return CharClass::kQuote;
-    default:
-      return CharClass::kOther;
-  }
-}
-
-constexpr auto kAsciiClasses = [] {
-  std::array<CharClass, 128> classes{};
-  for (char16_t c = 0; c < classes.size(); ++c) classes[c] = AsciiClass(c);
-  return classes;
-}();
-
-constexpr CharClass Classify(char16_t c) {
-  if (c < kAsciiClasses.size()) return kAsciiClasses[c];
-  if (IsDash(c)) return CharClass::kMark;
-  if (IsUnicodeBlank(c)) return CharClass::kBlank;
-  if (IsUnicodeQuote(c)) return CharClass::kQuote;
-  if (c == 0x2028 || c == 0x2029) return CharClass::kLineBreak;
-  if (IsUnicodePunctuation(c)) return CharClass::kOther;
-  return CharClass::kWord;
-}
-
-constexpr TokenKind KindOf(CharClass c) {
-  switch (c) {
-    case CharClass::kWord:
+constexpr TokenKind TokenKindOf(CharKind kind) {
+  switch (kind) {
+    case CharKind::kDigit:
+    case CharKind::kHexLetter:
+    case CharKind::kLetter:
+    case CharKind::kTypedLetter:
       return TokenKind::kWord;
-    case CharClass::kMark:
-      return TokenKind::kMark;
-    case CharClass::kBlank:
+    case CharKind::kBlank:
       return TokenKind::kBlank;
-    case CharClass::kLineBreak:
+    case CharKind::kLineBreak:
       return TokenKind::kLineBreak;
-    case CharClass::kOpen:
+    case CharKind::kMark:
+      return TokenKind::kMark;
+    case CharKind::kOpen:
       return TokenKind::kOpen;
-    case CharClass::kClose:
+    case CharKind::kClose:
       return TokenKind::kClose;
-    case CharClass::kQuote:
+    case CharKind::kQuote:
       return TokenKind::kQuote;
-    case CharClass::kOther:
+    case CharKind::kOther:
       break;
   }
   return TokenKind::kOther;
 }
 
-// Python writes a byte as itself when it is printable ASCII, else as one of these escapes.
-std::optional<std::uint8_t> EscapedByte(char16_t c) {
-  switch (c) {
-    case u'\\':
-      return '\\';
-    case u'\'':
-      return '\'';
-    case u'"':
-      return '"';
-    case u't':
-      return '\t';
-    case u'n':
-      return '\n';
-    case u'r':
-      return '\r';
+constexpr bool IsLetterKind(CharKind kind) {
+  return kind == CharKind::kHexLetter || kind == CharKind::kLetter ||
+         kind == CharKind::kTypedLetter;
+}
+
+constexpr bool IsPrefixX(char32_t c) {
+  return c == U'x' || c == U'X';
+}
+
+// Characters that some notation of a whole code is written with: what a text meant as one code
+// alone holds. Quotes, brackets but braces, and signs say the text is more than a code.
+constexpr bool IsOfACode(char32_t c, CharKind kind) {
+  switch (kind) {
+    case CharKind::kDigit:
+    case CharKind::kHexLetter:
+    case CharKind::kTypedLetter:
+    case CharKind::kBlank:
+    case CharKind::kLineBreak:
+    case CharKind::kMark:
+      return true;
+    case CharKind::kOpen:
+    case CharKind::kClose:
+      return c == U'{' || c == U'}';
     default:
-      return std::nullopt;
+      return IsPrefixX(c);
   }
 }
 
-// What an ASCII character makes of the word it is in; 0 for one that ends a word.
-constexpr std::uint8_t kDigitBit = 1;
-constexpr std::uint8_t kLowerHexBit = 2;
-constexpr std::uint8_t kUpperHexBit = 4;
-constexpr std::uint8_t kOtherBit = 8;  // a letter past F, '_', or any letter beyond ASCII
+constexpr char32_t kLetterO = U'O';
+constexpr char32_t kSmallLetterO = U'o';
 
-constexpr auto kWordBits = [] {
-  std::array<std::uint8_t, 128> bits{};
-  for (char16_t c = 0; c < bits.size(); ++c) {
-    if (c >= u'0' && c <= u'9') {
-      bits[c] = kDigitBit;
-    } else if (c >= u'a' && c <= u'f') {
-      bits[c] = kLowerHexBit;
-    } else if (c >= u'A' && c <= u'F') {
-      bits[c] = kUpperHexBit;
-    } else if (AsciiClass(c) == CharClass::kWord) {
-      bits[c] = kOtherBit;
-    }
+// Python writes a byte as itself when it is printable ASCII, else as one of these escapes.
+constexpr int EscapedByte(char32_t c) {
+  switch (c) {
+    case U'\\':
+      return '\\';
+    case U'\'':
+      return '\'';
+    case U'"':
+      return '"';
+    case U't':
+      return '\t';
+    case U'n':
+      return '\n';
+    case U'r':
+      return '\r';
+    default:
+      return -1;
   }
-  return bits;
-}();
+}
 
-constexpr std::size_t kPrefixLength = 2;  // 0x
-
-constexpr char16_t kFirstPrintable = u' ';
-constexpr char16_t kLastPrintable = u'~';
+constexpr char32_t kFirstPrintable = U' ';
+constexpr char32_t kLastPrintable = U'~';
 constexpr std::size_t kEscapedHexDigits = 2;  // \xNN
 
 }  // namespace
 
-void TextTokens::Advance() {
-  // A surrogate pair is one character; a lone surrogate is one of its own.
-  if (IsHighSurrogate(text_[at_]) && at_ + 1 < text_.size() && IsLowSurrogate(text_[at_ + 1])) {
-    ++at_;
+template <typename Unit>
+void TextTokens<Unit>::Next(Token& token) {
+  // Every field a shape may read, but the bytes of a literal, which only its count makes
+  // readable.
+  token.kind = TokenKind::kEnd;
+  token.character = 0;
+  token.begin = token.end = at_;
+  token.position = position_;
+  token.length = 0;
+  token.prefixed = token.hex = token.decimal = token.lower = token.upper = false;
+  token.ascii_digit = token.plain = token.lowercase = token.typed_letter = false;
+  token.word_text_size = 0;
+  token.of_a_code = true;
+  token.digits = token.first_bad = token.zero_likes = 0;
+  token.bad = 0;
+  token.hex_value = 0;
+  token.decimal_value = 0;
+  token.byte_count = 0;
+  if (at_ >= text_.size()) return;
+  if (options_.pass_over_lines_without_code && line_start_) {
+    line_start_ = false;
+    if (PassOverLineWithoutCode()) {
+      token.kind = TokenKind::kOther;
+      token.of_a_code = false;
+      token.end = at_;
+      token.length = position_ - token.position;
+      if (token.length > 0) return;
+    }
   }
-  ++at_;
-  ++position_;
+
+  const CodePoint first = At(at_);
+  const CharKind kind = KindOf(first.c);
+  token.kind = TokenKindOf(kind);
+  token.character = kind == CharKind::kMark ? MarkOf(first.c) : first.c;
+  token.of_a_code = IsOfACode(first.c, kind);
+  if (token.kind == TokenKind::kWord) {
+    if ((first.c == U'b' || first.c == U'B') && at_ + 1 < text_.size() &&
+        (text_[at_ + 1] == '\'' || text_[at_ + 1] == '"') && ReadBytesLiteral(token)) {
+      return;
+    }
+    ReadWord(token);
+  } else if (token.kind == TokenKind::kBlank) {
+    do {
+      at_ += At(at_).units;
+      ++position_;
+    } while (at_ < text_.size() && KindOf(At(at_).c) == CharKind::kBlank);
+  } else {
+    if (first.c == U'\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') {
+      ++at_;
+      ++position_;
+    }
+    at_ += first.units;
+    ++position_;
+    line_start_ = token.kind == TokenKind::kLineBreak;
+  }
+  token.end = at_;
+  token.length = position_ - token.position;
+}
+
+// The word at at_, and what the shapes ask of it, in one loop: most of free text is words.
+template <typename Unit>
+void TextTokens<Unit>::ReadWord(Token& token) {
+  const bool typed = options_.typed_letters;
+  std::size_t i = at_;
+  std::size_t characters = 0;
+  // 0x, when a hex digit follows.
+  if (text_[i] == '0' && i + 2 < text_.size() && IsPrefixX(text_[i + 1])) {
+    const char32_t after = At(i + 2).c;
+    if (typed ? TypedHexDigitValue(after) : HexDigitValue(after)) {
+      token.prefixed = true;
+      i += kHexPrefixLength;
+      characters += kHexPrefixLength;
+    }
+  }
+  bool hex = true;
+  bool decimal = !token.prefixed;
+  bool previous_letter = false;  // the character before was a letter
+  bool previous_plain = false;   // and one that no hex digit is
+  std::size_t digits = 0;
+  std::uint64_t hex_value = 0;
+  unsigned decimal_value = 0;
+  bool ascii = true;
+  std::size_t text_size = 0;
+  if (token.prefixed) {
+    token.word_text[0] = '0';
+    token.word_text[1] = static_cast<char>(text_[i - 1]);
+    text_size = kHexPrefixLength;
+  }
+  while (i < text_.size()) {
+    const CodePoint point = At(i);
+    const CharKind kind = KindOf(point.c);
+    if (!IsWordKind(kind)) break;
+    std::optional<std::uint8_t> value;
+    if (kind == CharKind::kDigit || kind == CharKind::kHexLetter) {
+      value = HexDigitValue(point.c);
+    } else if (kind == CharKind::kTypedLetter) {
+      token.typed_letter = true;
+      if (typed) value = TypedHexDigitValue(point.c);
+    }
+    const bool letter = IsLetterKind(kind) && !(digits == 0 && token.prefixed);
+    const bool plain = kind == CharKind::kLetter;
+    if ((plain && previous_letter) || (letter && previous_plain)) token.plain = true;
+    previous_letter = letter;
+    previous_plain = plain;
+    token.of_a_code = token.of_a_code && IsOfACode(point.c, kind);
+    if (point.c < kFirstNonAscii) {
+      const char c = static_cast<char>(point.c);
+      token.lowercase = token.lowercase || (c >= 'a' && c <= 'z');
+      if (text_size < token.word_text.size()) {
+        token.word_text[text_size] = c;
+      }
+      ++text_size;
+    } else {
+      ascii = false;
+    }
+    if (value) {
+      if (digits < kValueDigits) hex_value = hex_value * kHexBase + *value;
+      if (kind == CharKind::kHexLetter) {
+        (point.c >= U'a' ? token.lower : token.upper) = true;
+      }
+      ++token.zero_likes;
+    } else if (hex) {
+      hex = false;
+      token.first_bad = digits;
+      token.bad = point.c;
+    }
+    if (point.c == kLetterO || point.c == kSmallLetterO) ++token.zero_likes;
+    if (kind == CharKind::kDigit) {
+      token.ascii_digit = true;
+      if (digits < Token::kMaxDecimalDigits) {
+        decimal_value = decimal_value * 10 + static_cast<unsigned>(point.c - U'0');
+      }
+    } else {
+      decimal = false;
+    }
+    ++digits;
+    ++characters;
+    i += point.units;
+  }
+  token.hex = hex;
+  token.decimal = decimal;
+  token.word_text_size =
+      ascii && text_size <= token.word_text.size() ? static_cast<std::uint8_t>(text_size) : 0;
+  token.digits = digits;
+  if (hex) token.first_bad = digits;
+  token.hex_value = hex ? hex_value : 0;
+  token.decimal_value = decimal ? decimal_value : 0;
+  at_ = i;
+  position_ += characters;
 }
 
 // At b' or b": reads the literal up to its closing quote, or gives up (and the b is a word)
 // as soon as it cannot be a ROM code's bytes, so each attempt looks at a few characters only.
-bool TextTokens::ReadBytesRepr(Token& token) {
+template <typename Unit>
+bool TextTokens<Unit>::ReadBytesLiteral(Token& token) {
   std::size_t i = at_ + 1;
-  const char16_t quote = text_[i++];
+  const Unit quote = text_[i++];
   std::uint8_t count = 0;
   while (i < text_.size()) {
-    const char16_t c = text_[i];
-    if (c == quote) break;
-    if (count == kMaxReprBytes) return false;
-    if (c == u'\\') {
+    const char32_t c = static_cast<std::make_unsigned_t<Unit>>(text_[i]);
+    if (c == static_cast<std::make_unsigned_t<Unit>>(quote)) break;
+    if (count == kMaxLiteralBytes) return false;
+    if (c == U'\\') {
       if (i + 1 >= text_.size()) return false;
-      const char16_t escaped = text_[i + 1];
-      if (escaped == u'x') {
+      const char32_t escaped = static_cast<std::make_unsigned_t<Unit>>(text_[i + 1]);
+      if (escaped == U'x') {
         if (i + 2 + kEscapedHexDigits > text_.size()) return false;
-        const auto high = HexDigitValue(text_[i + 2]);
-        const auto low = HexDigitValue(text_[i + 3]);
+        const auto high = HexDigitValue(static_cast<std::make_unsigned_t<Unit>>(text_[i + 2]));
+        const auto low = HexDigitValue(static_cast<std::make_unsigned_t<Unit>>(text_[i + 3]));
         if (!high || !low) return false;
         token.bytes[count++] = static_cast<std::uint8_t>(*high * kHexBase + *low);
         i += 2 + kEscapedHexDigits;
         continue;
       }
-      const auto byte = EscapedByte(escaped);
-      if (!byte) return false;
-      token.bytes[count++] = *byte;
+      const int byte = EscapedByte(escaped);
+      if (byte < 0) return false;
+      token.bytes[count++] = static_cast<std::uint8_t>(byte);
       i += 2;
       continue;
     }
@@ -209,8 +274,9 @@ bool TextTokens::ReadBytesRepr(Token& token) {
     ++i;
   }
   if (i >= text_.size()) return false;
-  // All of it is ASCII, so characters and UTF-16 units agree.
-  token.kind = TokenKind::kBytesRepr;
+  // All of it is ASCII, so characters and code units agree.
+  token.kind = TokenKind::kBytesLiteral;
+  token.of_a_code = false;
   token.byte_count = count;
   token.end = i + 1;
   token.length = token.end - token.begin;
@@ -219,105 +285,21 @@ bool TextTokens::ReadBytesRepr(Token& token) {
   return true;
 }
 
-void TextTokens::Next(Token& token) {
-  // Every field but the bytes of a literal, which only a literal's count makes readable.
-  token.kind = TokenKind::kEnd;
-  token.character = 0;
-  token.begin = at_;
-  token.end = at_;
-  token.position = position_;
-  token.length = 0;
-  token.hex = token.prefixed = token.decimal = token.lower = token.upper = false;
-  token.digits = 0;
-  token.byte_count = 0;
-  if (at_ >= text_.size()) return;
-  if (skip_lines_ && line_start_) {
-    line_start_ = false;
-    if (SkipLineWithoutCode()) {
-      token.kind = TokenKind::kOther;
-      token.end = at_;
-      token.length = position_ - token.position;
-      if (token.length > 0) return;
-    }
-  }
-
-  const char16_t first = text_[at_];
-  const CharClass first_class = Classify(first);
-  token.kind = KindOf(first_class);
-  token.character = IsDash(first) ? u'-' : first;
-
-  if (first_class == CharClass::kWord) {
-    if ((first == u'b' || first == u'B') && at_ + 1 < text_.size() &&
-        (text_[at_ + 1] == u'\'' || text_[at_ + 1] == u'"') && ReadBytesRepr(token)) {
-      return;
-    }
-    const bool prefixed = first == u'0' && at_ + 2 < text_.size() &&
-                          (text_[at_ + 1] == u'x' || text_[at_ + 1] == u'X') &&
-                          HexDigitValue(text_[at_ + 2]).has_value();
-    if (prefixed) {
-      at_ += kPrefixLength;
-      position_ += kPrefixLength;
-    }
-    const std::size_t digits_begin = at_;
-    const std::uint8_t seen = ReadWord();
-    token.hex = (seen & kOtherBit) == 0;
-    token.prefixed = prefixed && token.hex;
-    token.decimal = !prefixed && seen == kDigitBit;
-    token.lower = (seen & kLowerHexBit) != 0;
-    token.upper = (seen & kUpperHexBit) != 0;
-    token.digits = token.hex ? at_ - digits_begin : 0;
-  } else if (first_class == CharClass::kBlank) {
-    while (at_ < text_.size() && Classify(text_[at_]) == CharClass::kBlank) Advance();
-  } else if (first_class == CharClass::kLineBreak) {
-    if (first == u'\r' && at_ + 1 < text_.size() && text_[at_ + 1] == u'\n') Advance();
-    Advance();
-    line_start_ = true;
-  } else {
-    Advance();
-  }
-  token.end = at_;
-  token.length = position_ - token.position;
-}
-
 // Reads the line up to its break when it cannot hold a code, and says so; leaves it unread
 // otherwise. The test is RomCodeSearchStart's, which never passes over a line with a code.
-bool TextTokens::SkipLineWithoutCode() {
+template <typename Unit>
+bool TextTokens<Unit>::PassOverLineWithoutCode() {
   std::size_t end = at_;
-  while (end < text_.size() && Classify(text_[end]) != CharClass::kLineBreak) ++end;
-  const std::u16string_view line = text_.substr(at_, end - at_);
+  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+  const Text line = text_.substr(at_, end - at_);
   if (RomCodeSearchStart(line) != line.size()) return false;
-  // Only ASCII passes, so characters and UTF-16 units agree.
+  // Only ASCII passes, so characters and code units agree.
   position_ += line.size();
   at_ = end;
   return true;
 }
 
-// The rest of a word, in a loop of its own: most of free text is words.
-std::uint8_t TextTokens::ReadWord() {
-  std::uint8_t seen = 0;
-  std::size_t i = at_;
-  std::size_t pairs = 0;  // surrogate pairs, two units for one character
-  const std::size_t size = text_.size();
-  while (i < size) {
-    const char16_t c = text_[i];
-    if (c < kWordBits.size()) {
-      const std::uint8_t bits = kWordBits[c];
-      if (bits == 0) break;
-      seen |= bits;
-      ++i;
-      continue;
-    }
-    if (Classify(c) != CharClass::kWord) break;
-    seen |= kOtherBit;
-    if (IsHighSurrogate(c) && i + 1 < size && IsLowSurrogate(text_[i + 1])) {
-      ++i;
-      ++pairs;
-    }
-    ++i;
-  }
-  position_ += i - at_ - pairs;
-  at_ = i;
-  return seen;
-}
+template class TextTokens<char>;
+template class TextTokens<char16_t>;
 
 }  // namespace orvik

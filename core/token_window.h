@@ -2,26 +2,30 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 #include <type_traits>
 
 #include "text_tokens.h"
 
 namespace orvik {
 
-// The tokens around a place in the text: a few behind it, a bounded number ahead, read
-// from the text as they are first asked for and kept in a ring, so memory stays the same
-// however long the text.
+// The tokens around a place in the text: a few behind it, a bounded number ahead, read from
+// the tokenizer as they are first asked for and kept in a ring, so memory stays the same
+// however long the text. The shapes read tokens only through it, whatever the text's encoding.
 class TokenWindow {
  public:
-  static constexpr std::size_t kBehind = 4;
+  // As far as a shape looks back (labels, a JSON key, a check byte before a label) and ahead
+  // (a C array or list spread over lines).
+  static constexpr std::size_t kBehind = 16;
   static constexpr std::size_t kAhead = 120;
 
-  explicit TokenWindow(std::u16string_view text, bool skip_lines = false)
-      : tokens_(text, skip_lines) {}
+  template <typename Unit>
+  explicit TokenWindow(TextTokens<Unit>& tokens)
+      : tokens_(&tokens), next_([](void* source, Token& token) {
+          static_cast<TextTokens<Unit>*>(source)->Next(token);
+        }) {}
 
   // The token `offset` places from `index`; the end token before the text, past its end, and
-  // past the bounds above, so that no pattern can look further.
+  // past the bounds above, so that no shape can look further.
   const Token& At(std::size_t index, std::ptrdiff_t offset) {
     if (offset > static_cast<std::ptrdiff_t>(kAhead) ||
         offset < -static_cast<std::ptrdiff_t>(kBehind) ||
@@ -32,7 +36,7 @@ class TokenWindow {
     while (read_ <= wanted) {
       if (ended_) return end_;
       Token& slot = ring_[read_ % kCapacity].token;
-      tokens_.Next(slot);
+      next_(tokens_, slot);
       if (slot.kind == TokenKind::kEnd) {
         ended_ = true;
         end_ = slot;
@@ -55,18 +59,20 @@ class TokenWindow {
   };
   static_assert(std::is_trivially_destructible_v<Token>);
 
-  TextTokens tokens_;
+  void* tokens_;
+  void (*next_)(void*, Token&);
   std::array<Slot, kCapacity> ring_;
   std::size_t read_ = 0;
   bool ended_ = false;
   Token end_;
 };
 
-// A place in the window, which patterns read relative to.
+// A place in the window, which shapes read relative to.
 class TokenCursor {
  public:
   TokenCursor(TokenWindow& window, std::size_t index) : window_(window), index_(index) {}
   const Token& operator[](std::ptrdiff_t offset) const { return window_.At(index_, offset); }
+  std::size_t index() const { return index_; }
 
  private:
   TokenWindow& window_;

@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 
 #include <orvik/core/key_filter.h>
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 #include <orvik/core/rom_crc.h>
 #include <orvik/window/font_fit.h>
 #include <orvik/window/palette_contrast.h>

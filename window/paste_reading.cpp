@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include <orvik/core/key_filter.h>
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
 
 #include "box_text.h"
 

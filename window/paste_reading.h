@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 
 namespace orvik {
 

@@ -5,35 +5,26 @@
 #include <QStyle>
 
 #include <orvik/core/family_names.h>
-#include <orvik/core/rom_crc.h>
 
 #include "box_text.h"
 
 namespace orvik {
 namespace {
 
-const QString kByteSeparator = QStringLiteral(" ");
 // Menus show the text after a tab in their shortcut column, lined up under each other. The
 // style reserves the column's width twice over, so only the short family names go there.
 const QString kColumn = QStringLiteral("\t");
 
-template <typename Bytes>
-QStringList ByteTexts(const Bytes& bytes) {
-  QStringList texts;
-  for (const std::uint8_t byte : bytes) texts << qt::FormatByteText(byte);
-  return texts;
-}
-
 }  // namespace
 
 QString RomCodeEntries::CodeText(const RomCode& code) {
-  QStringList texts = ByteTexts(code.bytes);
-  if (code.check_byte) texts << qt::FormatByteText(*code.check_byte);
-  return texts.join(kByteSeparator);
+  const std::string_view text = TextOf(code).view();
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString RomCodeEntries::CodeText(const RomCodeBytes& bytes) {
-  return ByteTexts(bytes).join(kByteSeparator);
+  const std::string_view text = HexBytesText(bytes).view();
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString RomCodeEntries::FamilyText(std::uint8_t family) {
@@ -43,7 +34,7 @@ QString RomCodeEntries::FamilyText(std::uint8_t family) {
 
 QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) {
   QStringList marks;
-  const bool wrong = code.check_byte && *code.check_byte != ComputeRomCrc(code.bytes);
+  const bool wrong = code.Verdict() == CheckByteVerdict::kWrong;
   if (wrong) marks << tr("wrong check byte");
   if (reading == Reading::kOneOfTwo) marks << tr("one of two readings");
   QString text = CodeText(code);

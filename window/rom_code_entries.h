@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 
 QT_BEGIN_NAMESPACE
 class QAction;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 #include <orvik/window/form1_layout.h>
 
 QT_BEGIN_NAMESPACE

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <orvik/core/rom_code_candidates.h>
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
 
 namespace {
 
@@ -127,7 +126,7 @@ void TestRomCodeCandidates::lineWithoutCandidatesIsPassedOver_data() {
       "[  123.456000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 "
       "crc 39";
   QTest::newRow("kernel attach line: from a few words before the code")
-      << kernel << int(kernel.indexOf("one wire"));
+      << kernel << int(kernel.indexOf(": Attaching"));
   QTest::newRow("a log line without a code: passed over")
       << QByteArray("[   12.000001] usb 1-1: new high-speed USB device number 2 using xhci_hcd")
       << kWholeLength;

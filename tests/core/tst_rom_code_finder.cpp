@@ -3,8 +3,7 @@
 #include <string>
 
 #include <orvik/core/family_names.h>
-#include <orvik/core/rom_code_finder.h>
-#include <orvik/core/rom_code_format.h>
+#include <orvik/core/rom_code_reader.h>
 
 using orvik::CheckByteVerdict;
 using orvik::RomCodeNotation;
@@ -22,7 +21,8 @@ std::u16string_view View(const QString& text) {
 
 // "28 1D 3C 6B 05 00 00 9B": the canonical form, which the tables use for every code.
 QString Canonical(const orvik::RomCode& code) {
-  return QString::fromStdU16String(orvik::FormatRomCode(code));
+  const std::string_view text = orvik::TextOf(code).view();
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString Describe(const orvik::NotOneRomCode& not_one) {
@@ -152,6 +152,38 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
   QTest::newRow("whole code with the letters of typing")
       << QString::fromUtf8("28 1в 3с 6и 05 00 00 9и") << "28 1D 3C 6B 05 00 00 9B" << kRight
       << separated;
+
+  // A number or index before the code, and other words glued to it by another separator.
+  QTest::newRow("an index and a colon before the bytes")
+      << "3: 28 FF 64 0E 74 1F D4 E0"
+      << "28 FF 64 0E 74 1F D4 E0" << kRight << separated;
+  QTest::newRow("an ESP32 listing: an index, then the code as a 64-bit number")
+      << "2 : 9b0000056b3c1d28"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << continuous;
+  QTest::newRow("a DigiTemp rc line: a number, then bytes with 0x")
+      << "ROM 1 0x28 0x1D 0x3C 0x6B 0x05 0x00 0x00 0x9B"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("a letter glued to the run by a comma")
+      << R"("label":"B,28-1D-3C-6B-05-00-00-9B")"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("a sign ends a word: a temperature after the code")
+      << QString::fromUtf8("28 1D 3C 6B 05 00 00 9B 21.5\u00B0C") << "28 1D 3C 6B 05 00 00 9B"
+      << kRight << separated;
+  QTest::newRow("the numero sign before the family code")
+      << QString::fromUtf8("\u211628 1D 3C 6B 05 00 00 9B") << "28 1D 3C 6B 05 00 00 9B" << kRight
+      << separated;
+  QTest::newRow("the check byte first, a label between")
+      << "9B ROM 00 00 05 6B 3C 1D 28"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("em spaces between the bytes")
+      << QString::fromUtf8("28\u20031D\u20033C\u20036B\u200305\u200300\u200300\u20039B")
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("a Python tuple of decimal bytes")
+      << "(40, 250, 108, 185, 26, 25, 1, 177)"
+      << "28 FA 6C B9 1A 19 01 B1" << kRight << RomCodeNotation::kDecimalList;
+  QTest::newRow("Python bytes with every named escape")
+      << R"(b'(\r\n\t\\\'"\x8a')"
+      << "28 0D 0A 09 5C 27 22 8A" << kRight << RomCodeNotation::kBytesRepr;
 }
 
 void TestRomCodeFinder::readsLineOfRealTool() {
@@ -178,41 +210,65 @@ void TestRomCodeFinder::evidenceDecides_data() {
   QTest::addColumn<QString>("other");  // the other reading, when uncertain
 
   const QString none;
-  QTest::newRow("1. right check byte beats the case: upper case, but only the kernel's is right")
+  QTest::newRow("1. right check byte decides a name of digits only")
+      << "28.747194889464.31"
+      << "28 64 94 88 94 71 74 31" << false << none;
+  // Only the kernel writes lower case, only OWFS upper case: the other order's check byte,
+  // right by chance after a typo, does not make the typo right.
+  QTest::newRow("1. an upper-case name is OWFS's, whatever the kernel's order gives")
       << "28.02161F7444EE.9B"
-      << "28 EE 44 74 1F 16 02 9B" << false << none;
-  QTest::newRow("1. right check byte beats the case: lower case, but only OWFS's is right")
+      << "28 02 16 1F 74 44 EE 9B" << false << none;
+  QTest::newRow("1. a lower-case name is the kernel's, whatever OWFS's order gives")
       << "10.67c6697351ff.8d"
-      << "10 67 C6 69 73 51 FF 8D" << false << none;
+      << "10 FF 51 73 69 C6 67 8D" << false << none;
+  QTest::newRow("1. the other way round only where it is a device: family A8 is none")
+      << "C6566C39A3504AA8"
+      << "C6 56 6C 39 A3 50 4A A8" << false << none;
+  QTest::newRow("1. both ways right: the family of a device decides")
+      << "CF 00 00 10 EF 5E 61 22"
+      << "22 61 5E EF 10 00 00 CF" << false << none;
   QTest::newRow("1. right check byte beats the written order")
       << "9B 00 00 05 6B 3C 1D 28"
       << "28 1D 3C 6B 05 00 00 9B" << false << none;
   QTest::newRow("1. right check byte beats the decimal convention of lists")
-      << "[17, 72, 97, 08, 32, 15, 63, 41]"
-      << "17 72 97 08 32 15 63 41" << false << none;
+      << "[28, 56, 09, 67, 45, 00, 00, 63]"
+      << "28 56 09 67 45 00 00 63" << false << none;
+  // A serial's unused bytes are its most significant ones: last in wire order.
+  QTest::newRow("2. zeros: digits of a name without its check byte")
+      << "28.000004787560"
+      << "28 60 75 78 04 00 00" << false << none;
+  QTest::newRow("2. zeros: digits only, check byte wrong both ways")
+      << "28.000004787560.00"
+      << "28 60 75 78 04 00 00 00" << false << none;
+  QTest::newRow("2. zeros: mixed case, check byte wrong both ways")
+      << "28.0000056B3c1d.9c"
+      << "28 1D 3C 6B 05 00 00 9C" << false << none;
+  QTest::newRow("2. zeros: a sysfs name typed without its hyphen")
+      << "280000056b3c1d"
+      << "28 1D 3C 6B 05 00 00" << false << none;
+  QTest::newRow("2. zeros: digits in a row in wire order")
+      << "281d3c6b050000"
+      << "28 1D 3C 6B 05 00 00" << false << none;
   QTest::newRow("2. upper case is OWFS") << "28.E33966040000.1F"
                                          << "28 E3 39 66 04 00 00 1F" << false << none;
   QTest::newRow("2. lower case is the kernel") << "28.0000056b3c1d.9c"
                                                << "28 1D 3C 6B 05 00 00 9C" << false << none;
   QTest::newRow("2. crc xx is the kernel") << "slave 28.000004787560 crc 00"
                                            << "28 60 75 78 04 00 00 00" << false << none;
-  QTest::newRow("2. no check byte at all is OWFS") << "28.000004787560"
-                                                   << "28 00 00 04 78 75 60" << false << none;
+  QTest::newRow("2. no check byte at all is OWFS") << "28.123456789012"
+                                                   << "28 12 34 56 78 90 12" << false << none;
   QTest::newRow("2. the written order of a run of bytes")
       << "42 00 00 05 6B 3C 1D 28"
       << "42 00 00 05 6B 3C 1D 28" << false << none;
   QTest::newRow("2. a list without 0x or letters is decimal")
       << "[40, 25, 10, 18, 26, 25, 1, 17]"
       << "28 19 0A 12 1A 19 01 11" << false << none;
-  QTest::newRow("3. digits only, check byte wrong both ways")
-      << "28.000004787560.00"
-      << "28 00 00 04 78 75 60 00" << true << "28 60 75 78 04 00 00 00";
-  QTest::newRow("3. mixed case, check byte wrong both ways")
-      << "28.0000056B3c1d.9c"
-      << "28 00 00 05 6B 3C 1D 9C" << true << "28 1D 3C 6B 05 00 00 9C";
-  QTest::newRow("3. lower case without check byte: the kernel's case, OWFS's missing byte")
-      << "28.0000056b3c1d"
-      << "28 00 00 05 6B 3C 1D" << true << "28 1D 3C 6B 05 00 00";
+  QTest::newRow("3. digits only, no zeros, check byte wrong both ways")
+      << "28.123456789012.00"
+      << "28 12 90 78 56 34 12 00" << true << "28 12 34 56 78 90 12 00";
+  QTest::newRow("3. mixed case, no zeros, check byte wrong both ways")
+      << "28.1A2b3C4d5E6f.00"
+      << "28 6F 5E 4D 3C 2B 1A 00" << true << "28 1A 2B 3C 4D 5E 6F 00";
 }
 
 void TestRomCodeFinder::evidenceDecides() {
@@ -255,6 +311,34 @@ void TestRomCodeFinder::refusesTextWithoutOneCode_data() {
       << "28 1D 3C 6B 05 00 00 9B 00" << TextFault::kTooManyBytes << 24;
   QTest::newRow("two codes") << "28.E33966040000 and 10.67C6697351FF.8D" << TextFault::kTwoCodes
                              << 20;
+
+  // A typo is an error at the typo, also inside a copied line; a word that could be a byte,
+  // glued to seven, is one of them written wrong, and never shifts the code.
+  QTest::newRow("a letter for a digit in the first byte")
+      << "2O 1D 3C 6B 05 00 00 9B" << TextFault::kStrayCharacter << 1;
+  QTest::newRow("a letter before the first byte")
+      << "g28 1D 3C 6B 05 00 00 9B" << TextFault::kStrayCharacter << 0;
+  QTest::newRow("a letter in the last byte")
+      << "28 44 20 82 3C FD E6 DG" << TextFault::kStrayCharacter << 22;
+  QTest::newRow("a letter in the check byte")
+      << "28 1D 3C 6B 05 00 00 9G" << TextFault::kStrayCharacter << 22;
+  QTest::newRow("O for 0 in a DigiTemp line")
+      << "ROM #0 : 281D3C6BO5OOOO9B" << TextFault::kStrayCharacter << 17;
+  QTest::newRow("O for 0 in a sentence")
+      << "the sensor is 28 1D 3C 6B 05 OO 00 9B, I think" << TextFault::kStrayCharacter << 29;
+  QTest::newRow("O for 0 in a sysfs name")
+      << "at /sys/bus/w1/devices/28-0000O56b3c1d/w1_slave" << TextFault::kStrayCharacter << 30;
+  QTest::newRow("a third digit in a line")
+      << "ROM = 28 44 200 82 3C FD E6 D0" << TextFault::kLongByte << 14;
+  QTest::newRow("a stray byte before the code")
+      << "1 28 1D 3C 6B 05 00 00 9B" << TextFault::kTooManyBytes << 23;
+  QTest::newRow("a typo after em spaces is the typo's")
+      << QString::fromUtf8("28\u20031D\u20033C\u20036B\u2003O5\u200300\u200300\u20039B")
+      << TextFault::kStrayCharacter << 12;
+  QTest::newRow("an ideographic space alone is blank")
+      << QString::fromUtf8("\u3000") << TextFault::kEmpty << 1;
+  QTest::newRow("a decimal byte of 256 is none")
+      << "[40, 256, 108, 185, 26, 25, 1, 177]" << TextFault::kLongByte << 7;
 }
 
 void TestRomCodeFinder::refusesTextWithoutOneCode() {
@@ -338,7 +422,15 @@ void TestRomCodeFinder::freeTextTakesBareNumbersOnlyWithRightCheckByte_data() {
   QTest::newRow("16 digits, wrong") << "sensor 28ECEDC7050000F7 ok" << false;
   QTest::newRow("14 digits, no check byte") << "sensor 28ECEDC7050000 ok" << false;
   QTest::newRow("bytes, right") << "ROM = 28 9 8A B4 6 0 0 B0" << true;
-  QTest::newRow("bytes, wrong") << "ROM = 28 9 8A B4 6 0 0 B1" << false;
+  QTest::newRow("bytes, wrong") << "seen 28 9 8A B4 6 0 0 B1 here" << false;
+  // A label says the bytes after it are a code, whatever their check byte.
+  QTest::newRow("bytes, wrong, after a label") << "ROM = 28 9 8A B4 6 0 0 B1" << true;
+  QTest::newRow("a 0x list, wrong, after a label")
+      << "Address: 0x28, 0xFF, 0x64, 0x1D, 0x92, 0x16, 0x03, 0x8D" << true;
+  QTest::newRow("a Flipper line, wrong") << "Rom Data: 14 75 3A 07 09 00 00 4E" << true;
+  QTest::newRow("a JSON key names it") << R"("sensor_id": "28-FF-64-1D-92-16-03-8C")" << true;
+  QTest::newRow("a 0x list says what it is")
+      << "got 0x28, 0xFF, 0x64, 0x1D, 0x92, 0x16, 0x03, 0x8D" << true;
   QTest::newRow("zeros have a right check byte, but no family")
       << "RAX: 0000000000000000 ok" << false;
   QTest::newRow("decimal list, wrong") << "[1, 2, 3, 4, 5, 6, 7, 8]" << false;
@@ -389,15 +481,32 @@ void TestRomCodeFinder::positionsCountCharacters() {
   QCOMPARE(found[0].length, 15u);
 }
 
+// The whole table, written out: a wrong row anywhere would name a device wrongly.
 void TestRomCodeFinder::namesFamilies_data() {
   QTest::addColumn<int>("family");
   QTest::addColumn<QString>("name");  // empty: not in the table
 
-  QTest::newRow("iButton serial number") << 0x01 << "DS1990A/DS2401";
-  QTest::newRow("DS18S20") << 0x10 << "DS18S20";
-  QTest::newRow("DS18B20") << 0x28 << "DS18B20";
-  QTest::newRow("DS2413") << 0x3A << "DS2413";
-  QTest::newRow("DS28EC20") << 0x43 << "DS28EC20";
+  const std::pair<int, const char*> families[] = {
+      {0x01, "DS1990A/DS2401"}, {0x02, "DS1991"},          {0x04, "DS2404/DS1994"},
+      {0x05, "DS2405"},         {0x06, "DS1993"},          {0x08, "DS1992"},
+      {0x09, "DS2502/DS1982"},  {0x0A, "DS1995"},          {0x0B, "DS2505/DS1985"},
+      {0x0C, "DS1996"},         {0x0F, "DS2506/DS1986"},   {0x10, "DS18S20"},
+      {0x12, "DS2406"},         {0x14, "DS2430A/DS1971"},  {0x18, "DS1963S"},
+      {0x1A, "DS1963L"},        {0x1C, "DS28E04-100"},     {0x1D, "DS2423"},
+      {0x1E, "DS2437"},         {0x1F, "DS2409"},          {0x20, "DS2450"},
+      {0x21, "DS1921"},         {0x22, "DS1822"},          {0x23, "DS2433/DS1973"},
+      {0x24, "DS2415/DS1904"},  {0x26, "DS2438"},          {0x27, "DS2417"},
+      {0x28, "DS18B20"},        {0x29, "DS2408"},          {0x2C, "DS2890"},
+      {0x2D, "DS2431/DS1972"},  {0x2E, "DS2770"},          {0x30, "DS2760"},
+      {0x31, "DS2720"},         {0x32, "DS2780"},          {0x33, "DS1961S/DS2432"},
+      {0x35, "DS2755"},         {0x36, "DS2740"},          {0x37, "DS1977"},
+      {0x3A, "DS2413"},         {0x3B, "DS1825/MAX31850"}, {0x3D, "DS2781"},
+      {0x41, "DS1922/DS1923"},  {0x42, "DS28EA00"},        {0x43, "DS28EC20"},
+      {0x44, "DS28E10"},        {0x51, "DS2751"},
+  };
+  for (const auto& [family, name] : families) {
+    QTest::addRow("%02X %s", family, name) << family << QString(name);
+  }
   QTest::newRow("first code, not a family") << 0x00 << QString();
   QTest::newRow("unknown, between two known") << 0x03 << QString();
   QTest::newRow("past the last family") << 0xFF << QString();

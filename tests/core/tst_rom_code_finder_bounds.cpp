@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
 
 // Every allocation of this program is counted, so a test can see how often a call allocates
 // and how much memory it held at its peak: a search of 10 MB must not hold anything like

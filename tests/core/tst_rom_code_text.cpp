@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code_reader.h>
 #include <orvik/core/rom_crc.h>
 
 using orvik::RomCodeNotation;
@@ -263,13 +263,21 @@ void TestRomCodeText::refusesText() {
   QVERIFY(!error->message.empty());
 }
 
-// Writes random codes in each notation the way the tools that print them do, and reads
-// them back.
+// Writes codes in each notation the way the tools that print them do, and reads them back.
+// The codes are like real devices' (a family of the table, the serial's unused high bytes
+// zero), which the reader takes even where a text reads another way round too.
 void TestRomCodeText::everyNotationOfManyCodesGivesTheWireOrder() {
   std::mt19937 random(20240531);
+  constexpr std::array<std::uint8_t, 6> kFamilies = {0x01, 0x10, 0x22, 0x28, 0x3A, 0x3B};
   for (int round = 0; round < 500; ++round) {
     std::array<std::uint8_t, orvik::kRomCodeBytes> wire{};
     for (auto& byte : wire) byte = static_cast<std::uint8_t>(random());
+    wire[0] = kFamilies[random() % kFamilies.size()];
+    wire[1] |= 1;                                 // the serial's zeros at one end only
+    const std::size_t unused = 1 + random() % 3;  // of the six serial bytes, the highest
+    for (std::size_t k = orvik::kRomCodeDataBytes - unused; k < orvik::kRomCodeDataBytes; ++k) {
+      wire[k] = 0;
+    }
     wire.back() = orvik::ComputeRomCrc(std::span(wire).first(orvik::kRomCodeDataBytes));
 
     QStringList spaced, short_digits, c_array, reversed;

@@ -1,7 +1,7 @@
-// The ROM-code finder and the one-code reader on any text, with oracles: every code read has
-// the check byte verdict the bitwise CRC gives, lies inside the text, and its canonical form
-// reads back to the same code; the plain reader's fast paths read what the one-code reader
-// reads.
+// The ROM-code reader on any text, with oracles: every code read has the check byte verdict
+// the bitwise CRC gives, lies inside the text, and its canonical form reads back to the same
+// code; the text read as UTF-8 and as UTF-16 reads alike; the candidate search never passes
+// over a code; and every record of the table of notations reads its example back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <orvik/core/plain_rom_code.h>
-#include <orvik/core/rom_code_candidates.h>
-#include <orvik/core/rom_code_finder.h>
-#include <orvik/core/rom_code_format.h>
+#include <orvik/core/rom_code_notations.h>
+#include <orvik/core/rom_code_reader.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/text_characters.h>
 
 #include "oracle.h"
 
@@ -87,8 +86,7 @@ void CheckVerdict(const orvik::FoundRomCode& found) {
 // The canonical form reads back to the code; only a wrong check byte whose bytes backwards
 // are right may read the other way round, as any run of bytes would.
 void CheckCanonicalForm(const orvik::FoundRomCode& found) {
-  const std::u16string canonical = orvik::FormatRomCode(found.code);
-  const orvik::OneRomCodeResult again = orvik::ReadOneRomCode(canonical);
+  const orvik::OneRomCodeResult again = orvik::ReadOneRomCode(orvik::TextOf(found.code).view());
   const auto* read = std::get_if<orvik::FoundRomCode>(&again);
   Require(read != nullptr);
   CheckVerdict(*read);
@@ -180,14 +178,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(orvik::FindRomCodes(text, everything).empty());
   }
 
-  // romcrc tries the plain reader's fast paths on a line's bytes first; at most one of them
-  // takes a text, and reads it as the one-code reader does.
+  // The reader reads UTF-8 as it is: valid UTF-8 reads as its UTF-16 does.
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto plain = orvik::ReadPlainRomCode(bytes);
-  const auto typo = orvik::ReadPlainRomCodeTypos(bytes);
-  Require(!(plain && typo));
-  if (plain) Require(SameReading(*plain, orvik::ReadOneRomCode(text)));
-  if (typo) Require(SameReading(orvik::NotOneRomCode{*typo, {}}, orvik::ReadOneRomCode(text)));
+  if (!orvik::FindUtf8Fault(bytes)) {
+    Require(
+        SameReading(orvik::ReadOneRomCode(bytes, options), orvik::ReadOneRomCode(text, options)));
+  }
+
+  // Every record's example is the same code.
+  static const bool examples_read_back = [] {
+    for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
+      const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, {.family = 0x28});
+      const auto* found = std::get_if<orvik::FoundRomCode>(&read);
+      Require(found && found->code.notation == record.notation && !found->uncertain);
+      Require(found->code.bytes ==
+              (std::array<std::uint8_t, 7>{0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00}));
+    }
+    return true;
+  }();
+  Require(examples_read_back);
 
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
   if (const auto* code = std::get_if<orvik::FoundRomCode>(&one)) {

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <orvik/core/rom_code_finder.h>
+#include <orvik/core/rom_code_reader.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/text_characters.h>
 #include "line_reader.h"
 #include "line_scanner.h"
 #include "oracle.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr std::size_t kParameterBytes = 2;
 constexpr std::size_t kLargestBuffer = 64;
 constexpr std::size_t kLargestCut = 256;
-constexpr std::size_t kSmallestPiece = romcrc::LineScanner::kOverlapUnits + 44;
+constexpr std::size_t kSmallestPiece = romcrc::LineScanner::kOverlapBytes + 44;
 
 // The input as a file, read back from its start.
 int FileOf(std::string_view bytes) {
@@ -51,12 +51,15 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
   return lines;
 }
 
+// Valid UTF-8 of nothing but what the character table calls blanks.
 bool IsBlankLine(std::string_view line) {
-  const auto decoded = romcrc::DecodeUtf8(line);
-  const auto* text = std::get_if<std::u16string>(&decoded);
-  if (!text) return false;
-  const std::u16string_view blanks = u" \t\r\v\f\u00A0\u2007\u200B\u202F\u2060\uFEFF";
-  return text->find_first_not_of(blanks) == std::u16string::npos;
+  if (orvik::FindUtf8Fault(line)) return false;
+  for (std::size_t at = 0; at < line.size();) {
+    const orvik::CodePoint point = orvik::CodePointAt(line, at);
+    if (!orvik::IsSpaceKind(orvik::KindOf(point.c))) return false;
+    at += point.units;
+  }
+  return true;
 }
 
 void CheckVerdict(const orvik::FoundRomCode& found) {
@@ -119,18 +122,21 @@ void CheckPieces(std::string_view input, std::size_t buffer, std::size_t piece) 
 
   std::size_t k = 0;
   for (std::size_t number = 0; number < expected.size(); ++number) {
-    std::u16string text;
-    const std::size_t cut = romcrc::AppendUtf8Leniently(expected[number], text);
-    if (cut > 0) text.push_back(u'\uFFFD');
+    const std::string_view text = expected[number];
+    const std::size_t characters = orvik::CharacterCount(text);
     std::vector<Found> in_line;
     for (; k < found.size() && found[k].line == number; ++k) {
       CheckVerdict(found[k].code);
-      Require(found[k].character >= 1 && found[k].character <= text.size());
+      Require(found[k].character >= 1 && found[k].character <= characters);
       Require(in_line.empty() || found[k].character > in_line.back().character);
       in_line.push_back(found[k]);
     }
     if (expected[number].size() > piece) continue;  // read in pieces: no whole line to hold to
-    const std::vector<orvik::FoundRomCode> whole = orvik::FindRomCodes(text);
+    std::vector<orvik::FoundRomCode> whole;
+    orvik::ForEachRomCode(text, {}, [&whole](const orvik::FoundRomCode& code) {
+      whole.push_back(code);
+      return true;
+    });
     Require(in_line.size() == whole.size());
     for (std::size_t i = 0; i < whole.size(); ++i) {
       Require(in_line[i].character == whole[i].position + 1);

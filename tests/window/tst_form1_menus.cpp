@@ -379,17 +379,19 @@ void TestForm1Menus::choiceOfManyCodesIsBounded() {
 // order and the kernel's number are both offered, the more likely first.
 void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
   driver_.Box(1)->setFocus();
-  QVERIFY(driver_.Insert(Path::CtrlV, 1, "28.000000123456.00"));
+  // Digits only, no zeros at either end and a check byte wrong both ways: nothing says whether
+  // the kernel or OWFS wrote it.
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, "28.123456789012.00"));
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
   QCOMPARE(
       EntryTexts(menu),
       (QStringList{"(note) The pasted text reads as either code:",
-                   "28 00 00 00 12 34 56 00 (wrong check byte, one of two readings)\tDS18B20",
-                   "28 56 34 12 00 00 00 00 (wrong check byte, one of two readings)\tDS18B20"}));
+                   "28 12 90 78 56 34 12 00 (wrong check byte, one of two readings)\tDS18B20",
+                   "28 12 34 56 78 90 12 00 (wrong check byte, one of two readings)\tDS18B20"}));
   QTest::keyClick(menu, Qt::Key_Up);
   QTest::keyClick(menu, Qt::Key_Return);
-  QCOMPARE(driver_.InputTexts(), (QStringList{"28", "56", "34", "12", "00", "00", "00"}));
+  QCOMPARE(driver_.InputTexts(), (QStringList{"28", "12", "34", "56", "78", "90", "12"}));
 }
 
 // --- What the boxes say ---

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <orvik/core/rom_code_finder.h>
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code.h>
 
 namespace orvik::bus {
 

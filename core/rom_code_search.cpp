@@ -1,23 +1,36 @@
-#include <orvik/core/rom_code_candidates.h>
+#include <orvik/core/rom_code_reader.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
 
-#include <orvik/core/byte_text.h>
-#include <orvik/core/hex_digit.h>
-#include <orvik/core/rom_code_text.h>
+#include <orvik/core/rom_code_notations.h>
+#include <orvik/core/text_characters.h>
+
+#include "rom_code_shapes.h"
+#include "token_window.h"
 
 namespace orvik {
 namespace {
 
-constexpr std::size_t kLongestWordOfBytes = 12;  // a 48-bit ID in a name or alone
-constexpr std::size_t kTokensBehind = 8;         // twice as far as the finder looks back
-constexpr std::size_t kPrefixLength = 2;         // 0x
+// The fewest hex digits of a word that a record reads as a whole ID or code.
+constexpr std::size_t FewestDigitsOfAWord() {
+  std::size_t fewest = kRomCodeIdBytes * Token::kByteTextDigits;  // a name's ID
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape == TokenShape::kDigits) fewest = std::min<std::size_t>(fewest, record.digit_counts[0]);
+  }
+  return fewest;
+}
+constexpr std::size_t kFewestDigitsOfAWord = FewestDigitsOfAWord();
+// A run of bytes makes a code from this many.
+constexpr std::size_t kFewestBytesOfARun = kRomCodeDataBytes;
+// As far back as the shapes look from a code's first word, counted in the same tokens.
+constexpr std::size_t kTokensBehind = kShapeLookBehind;
 
-// What a byte is to the test, as bits: a word's character, a hex digit (also a word's),
-// a decimal digit (also a hex one), a blank, or a byte of anything but ASCII.
+// What an ASCII character is to the test, as bits, from the one character table: a word's
+// character, a hex digit (also a word's), a decimal digit (also a hex one), a blank, or a
+// byte of anything but ASCII.
 enum CharFlag : std::uint8_t {
   kWord = 1 << 0,
   kHex = 1 << 1,
@@ -29,17 +42,15 @@ enum CharFlag : std::uint8_t {
 constexpr std::array<std::uint8_t, 256> MakeFlags() {
   std::array<std::uint8_t, 256> flags{};
   for (unsigned c = 0; c < flags.size(); ++c) {
-    if (c >= '0' && c <= '9') {
-      flags[c] = kWord | kHex | kDecimal;
-    } else if (HexDigitValue(c)) {
-      flags[c] = kWord | kHex;
-    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
-      flags[c] = kWord;
-    } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n') {
-      flags[c] = kBlank;
-    } else if (c >= 0x80) {
+    if (c >= kFirstNonAscii) {
       flags[c] = kNotAscii;
+      continue;
     }
+    const CharKind kind = characters_detail::kAsciiKinds[c];
+    if (kind == CharKind::kDigit) flags[c] = kWord | kHex | kDecimal;
+    if (kind == CharKind::kHexLetter) flags[c] = kWord | kHex;
+    if (kind == CharKind::kLetter) flags[c] = kWord;
+    if (IsSpaceKind(kind)) flags[c] = kBlank;
   }
   return flags;
 }
@@ -55,11 +66,13 @@ unsigned FlagsOf(Char c) {
 
 template <typename Char>
 bool IsQuote(Char c) {
-  return c == '\'' || c == '"';
+  return characters_detail::kAsciiKinds[static_cast<std::make_unsigned_t<Char>>(c) & 0x7F] ==
+             CharKind::kQuote &&
+         static_cast<std::make_unsigned_t<Char>>(c) < kFirstNonAscii;
 }
 
 // The start of the token `count` tokens before the one at `at` (words, blank runs and single
-// other characters), or 0.
+// other characters, as the tokenizer cuts them), or 0.
 template <typename Char>
 std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std::size_t count) {
   for (std::size_t token = 0; token < count && at > 0; ++token) {
@@ -85,14 +98,14 @@ struct Run {
       return false;
     }
     if (words++ == 0) begin = at;
-    return words == kRomCodeDataBytes;
+    return words == kFewestBytesOfARun;
   }
 };
 
 template <typename Char>
 std::size_t SearchStart(std::basic_string_view<Char> line) {
-  // The finder reads a run of bytes either all in hex or all in decimal (a list), with no
-  // other word between them: a word that fits neither breaks both.
+  // A run of bytes is either all in hex or all in decimal (a list), with no other word between
+  // them: a word that fits neither breaks both.
   Run hex_bytes;
   Run decimal_bytes;
   const std::size_t size = line.size();
@@ -111,22 +124,22 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       if (++end == size) break;
     }
     std::size_t digits_begin = i;
-    if (all == 0 && end - i > kPrefixLength && line[i] == '0' &&
+    if (all == 0 && end - i > kHexPrefixLength && line[i] == '0' &&
         (line[i + 1] == 'x' || line[i + 1] == 'X')) {
       // Seldom: the x made the word no hex; the digits after it decide, and are no decimal.
-      digits_begin = i + kPrefixLength;
+      digits_begin = i + kHexPrefixLength;
       all = kHex;
       for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
     }
-    // A Python bytes literal, b'...': the finder reads the whole line.
+    // A Python bytes literal, b'...': the reader reads the whole line.
     if ((line[end - 1] == 'b' || line[end - 1] == 'B') && end < size && IsQuote(line[end])) {
       return 0;
     }
     const std::size_t digits = end - digits_begin;
-    if ((all & kHex) != 0 && digits >= kLongestWordOfBytes) {
+    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
       return TokensBefore(line, i, kTokensBehind);
     }
-    if (hex_bytes.Add((all & kHex) != 0 && digits <= kByteTextLength, i)) {
+    if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
       return TokensBefore(line, hex_bytes.begin, kTokensBehind);
     }
     if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {

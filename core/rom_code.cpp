@@ -1,0 +1,48 @@
+#include <orvik/core/rom_code.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include <orvik/core/rom_crc.h>
+#include <orvik/core/text_characters.h>
+
+namespace orvik {
+
+std::uint8_t RomCode::RightCheckByte() const {
+  return ComputeRomCrc(bytes);
+}
+
+CheckByteVerdict RomCode::Verdict() const {
+  if (!check_byte) return CheckByteVerdict::kAbsent;
+  return *check_byte == RightCheckByte() ? CheckByteVerdict::kRight : CheckByteVerdict::kWrong;
+}
+
+std::array<std::uint8_t, kRomCodeBytes> RomCode::DeviceBytes() const {
+  std::array<std::uint8_t, kRomCodeBytes> device{};
+  std::copy(bytes.begin(), bytes.end(), device.begin());
+  device.back() = RightCheckByte();
+  return device;
+}
+
+HexBytesText::HexBytesText(std::span<const std::uint8_t> bytes) {
+  assert(bytes.size() <= kRomCodeBytes && "no more bytes than a ROM code has");
+  for (std::uint8_t byte : bytes.first(std::min(bytes.size(), kRomCodeBytes))) {
+    if (size_ > 0) chars_[size_++] = ' ';
+    chars_[size_++] = HexDigitChar(byte / kHexBase);
+    chars_[size_++] = HexDigitChar(byte % kHexBase);
+  }
+}
+
+HexBytesText TextOf(const RomCode& code) {
+  std::array<std::uint8_t, kRomCodeBytes> bytes{};
+  std::copy(code.bytes.begin(), code.bytes.end(), bytes.begin());
+  if (!code.check_byte) return HexBytesText(std::span(bytes).first(kRomCodeDataBytes));
+  bytes.back() = *code.check_byte;
+  return HexBytesText(bytes);
+}
+
+HexBytesText DeviceTextOf(const RomCode& code) {
+  return HexBytesText(code.DeviceBytes());
+}
+
+}  // namespace orvik

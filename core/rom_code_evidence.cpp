@@ -1,0 +1,114 @@
+#include "rom_code_evidence.h"
+
+#include <algorithm>
+#include <array>
+
+#include <orvik/core/family_names.h>
+
+namespace orvik {
+namespace {
+
+// No device has family 00 or FF, which a bus of zeros or of ones would give.
+constexpr std::uint8_t kNoFamilyZeros = 0x00;
+constexpr std::uint8_t kNoFamilyOnes = 0xFF;
+
+// Zero bytes at the serial's most significant end (last in wire order) count for a reading,
+// at its least significant end against it.
+int ZerosScore(const Reading& reading) {
+  const auto serial = std::span(reading.bytes).subspan(1, kRomCodeIdBytes);
+  const auto zero = [](std::uint8_t byte) { return byte == 0; };
+  const auto leading = std::find_if_not(serial.begin(), serial.end(), zero) - serial.begin();
+  if (leading == std::ssize(serial)) return 0;
+  const auto trailing = std::find_if_not(serial.rbegin(), serial.rend(), zero) - serial.rbegin();
+  return static_cast<int>(trailing - leading);
+}
+
+RomCode ToRomCode(const Reading& reading) {
+  RomCode code;
+  std::copy_n(reading.bytes.begin(), kRomCodeDataBytes, code.bytes.begin());
+  if (reading.has_check_byte) code.check_byte = reading.bytes[kRomCodeDataBytes];
+  code.reversed = reading.reversed;
+  code.notation = reading.notation;
+  return code;
+}
+
+bool SameBytes(const Reading& a, const Reading& b) {
+  return a.bytes == b.bytes && a.has_check_byte == b.has_check_byte;
+}
+
+// At most a handful of readings: fixed room, no allocation.
+constexpr std::size_t kRoom = 8;
+using Candidates = std::array<const Reading*, kRoom>;
+
+}  // namespace
+
+bool IsPlausible(const Reading& reading) {
+  const std::uint8_t family = reading.bytes[0];
+  return family != kNoFamilyZeros && family != kNoFamilyOnes && FamilyName(family) &&
+         ZerosScore(reading) >= 0;
+}
+
+FoundRomCode DecideReading(std::span<const Reading> readings) {
+  Candidates distinct{};
+  std::size_t count = 0;
+  for (const Reading& reading : readings) {
+    const bool seen = std::any_of(distinct.begin(), distinct.begin() + count,
+                                  [&](const Reading* kept) { return SameBytes(*kept, reading); });
+    if (!seen && count < kRoom) distinct[count++] = &reading;
+  }
+  const bool any_check_byte = std::any_of(distinct.begin(), distinct.begin() + count,
+                                          [](const Reading* r) { return r->has_check_byte; });
+  // Read the other way round, a code must show it is a device's: its serial's zeros last.
+  const auto trusted = [&](const Reading& r) {
+    if (count == 1 || (r.own_order && r.sole_record)) return true;
+    return IsPlausible(r) && (r.own_order || ZerosScore(r) > 0);
+  };
+
+  Candidates candidates{};
+  std::size_t left = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (distinct[k]->CheckByteIsRight() && trusted(*distinct[k])) candidates[left++] = distinct[k];
+  }
+  const bool right = left > 0;
+  if (!right) {
+    // A right check byte that is not trusted is a typo's, and that reading goes; so do the
+    // other tools' orders of a wrong one, which nothing speaks for.
+    for (std::size_t k = 0; k < count; ++k) {
+      const Reading& r = *distinct[k];
+      if (r.CheckByteIsRight() || (any_check_byte && !r.own_order)) continue;
+      candidates[left++] = &r;
+    }
+    if (left == 0) candidates[left++] = distinct[0];
+  }
+  const auto keep = [&](auto&& wanted) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < left; ++k) {
+      if (wanted(*candidates[k])) candidates[kept++] = candidates[k];
+    }
+    if (kept > 0) left = kept;
+    return kept;
+  };
+  // Several right: what a device could be.
+  bool sure = left == 1;
+  if (!sure && right) sure = keep([](const Reading& r) { return IsPlausible(r); }) == 1;
+  if (!sure) {
+    int best = 0;
+    for (std::size_t k = 0; k < left; ++k) best = std::max(best, ZerosScore(*candidates[k]));
+    if (best > 0) sure = keep([&](const Reading& r) { return ZerosScore(r) == best; }) == 1;
+  }
+  if (!sure) sure = keep([](const Reading& r) { return r.conventional && r.own_order; }) == 1;
+
+  FoundRomCode found;
+  const Reading& chosen = *candidates[0];
+  found.code = ToRomCode(chosen);
+  if (!sure) {
+    found.uncertain = true;
+    found.other_reading = ToRomCode(*candidates[1]);
+  }
+  if (chosen.has_check_byte) {
+    found.verdict = chosen.CheckByteIsRight() ? CheckByteVerdict::kRight : CheckByteVerdict::kWrong;
+  }
+  return found;
+}
+
+}  // namespace orvik

@@ -1,0 +1,1213 @@
+#include "rom_code_shapes.h"
+
+#include <algorithm>
+#include <span>
+
+#include <orvik/core/rom_crc.h>
+
+#include "rom_code_evidence.h"
+
+namespace orvik {
+namespace {
+
+constexpr std::size_t kByteDigits = Token::kByteTextDigits;
+constexpr std::size_t kIdDigits = kRomCodeIdBytes * kByteDigits;      // 12
+constexpr std::size_t kDataDigits = kRomCodeDataBytes * kByteDigits;  // 14
+constexpr std::size_t kCodeDigits = kRomCodeBytes * kByteDigits;      // 16
+constexpr std::size_t kMaxDecimalDigits = kMaxDecimalByteDigits;      // 255
+constexpr unsigned kByteLimit = 256;
+constexpr std::string_view kCrcLabel = "crc";  // the kernel's ` crc 9b` after a name
+constexpr char32_t kBlankSeparator = U' ';
+constexpr char32_t kComma = U',';
+// A word of a code's length that is mostly hex digits, and the letter O for 0, is a code
+// written wrong: a quarter of it may be other letters.
+constexpr std::size_t kTypoShare = 4;
+
+using Written = std::array<std::uint8_t, kRomCodeBytes>;
+
+bool IsWord(const Token& t) {
+  return t.kind == TokenKind::kWord;
+}
+bool IsMark(const Token& t) {
+  return t.kind == TokenKind::kMark;
+}
+bool IsBlank(const Token& t) {
+  return t.kind == TokenKind::kBlank;
+}
+bool IsHexWord(const Token& t, std::size_t digits) {
+  return IsWord(t) && t.hex && !t.prefixed && t.digits == digits;
+}
+
+// A word of the length of a code's digits, with a few letters in place of digits.
+bool IsTypoOfDigits(const Token& t) {
+  return IsWord(t) && !t.hex && t.ascii_digit && t.zero_likes * kTypoShare >= t.digits * 3;
+}
+
+bool CaseFits(LetterCase wanted, bool lower, bool upper) {
+  switch (wanted) {
+    case LetterCase::kLower:
+      return !upper || lower;
+    case LetterCase::kUpper:
+      return !lower || upper;
+    case LetterCase::kAny:
+      break;
+  }
+  return true;
+}
+
+bool CaseIsConventional(LetterCase wanted, bool lower, bool upper) {
+  switch (wanted) {
+    case LetterCase::kLower:
+      return !upper;
+    case LetterCase::kUpper:
+      return !lower;
+    case LetterCase::kAny:
+      break;
+  }
+  return true;
+}
+
+// The bytes as written, read in `order`: wire order, with the check byte last when there is
+// one (backwards, it stands first).
+Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
+                    RomCodeNotation notation) {
+  Reading reading;
+  reading.notation = notation;
+  reading.has_check_byte = count == kRomCodeBytes;
+  switch (order) {
+    case ByteOrder::kWire:
+      std::copy_n(written.begin(), count, reading.bytes.begin());
+      break;
+    case ByteOrder::kBackwards:
+      std::reverse_copy(written.begin(), written.begin() + count, reading.bytes.begin());
+      break;
+    case ByteOrder::kFamilyAndNumber:
+      reading.bytes[0] = written[0];
+      std::reverse_copy(written.begin() + 1, written.begin() + kRomCodeDataBytes,
+                        reading.bytes.begin() + 1);
+      reading.bytes[kRomCodeDataBytes] = written[kRomCodeDataBytes];
+      break;
+  }
+  return reading;
+}
+
+// A reading is the other way round when its first byte is the text's last.
+bool IsReversedOrder(ByteOrder order, ByteOrder own) {
+  return (order == ByteOrder::kBackwards) != (own == ByteOrder::kBackwards);
+}
+
+// Every reading a record gives of bytes written so: its tool's order, then the others.
+void AddReadings(const RomCodeNotationRecord& record, const Written& written, std::size_t count,
+                 bool lower, bool upper, bool conventional, bool self_describing, ShapeCode& code) {
+  Reading own = ReadInOrder(written, count, record.order, record.notation);
+  own.conventional = conventional;
+  own.self_describing = self_describing;
+  code.Add(own);
+  for (const OtherOrder& other : record.other_orders) {
+    if (!CaseIsConventional(other.letters, lower, upper)) continue;
+    // Some tools print the code backwards, check byte first; none prints seven bytes so.
+    if (other.order == ByteOrder::kBackwards && record.order != ByteOrder::kBackwards &&
+        count != kRomCodeBytes) {
+      continue;
+    }
+    Reading reading = ReadInOrder(written, count, other.order, record.notation);
+    reading.own_order = false;
+    reading.reversed = IsReversedOrder(other.order, record.order);
+    // Digits in a row typed from a sysfs name are that name.
+    if (other.order == ByteOrder::kFamilyAndNumber) reading.notation = RomCodeNotation::kLinuxName;
+    reading.self_describing = self_describing;
+    code.Add(reading);
+  }
+}
+
+// Readings from several records of one text: none of them is sure on its own.
+void MarkSoleRecord(ShapeCode& code, std::size_t records) {
+  for (std::size_t k = 0; k < code.count; ++k) code.readings[k].sole_record = records == 1;
+}
+
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+}
+
+bool EqualsIgnoringCase(std::string_view word, std::string_view label) {
+  return word.size() == label.size() &&
+         std::equal(word.begin(), word.end(), label.begin(),
+                    [](char a, char b) { return Lower(a) == Lower(b); });
+}
+
+// A label right before the code, across what stands between: blanks, quotes, = : # and an
+// index (ROM #0 :).
+bool LabelBefore(const TokenCursor& at, std::ptrdiff_t first,
+                 std::span<const std::string_view> labels) {
+  if (labels.empty()) return false;
+  for (std::ptrdiff_t k = first - 1; k >= first - std::ptrdiff_t(kShapeLookBehind); --k) {
+    const Token& t = at[k];
+    switch (t.kind) {
+      case TokenKind::kBlank:
+      case TokenKind::kMark:
+      case TokenKind::kQuote:
+      case TokenKind::kOther:
+        continue;
+      case TokenKind::kWord:
+        if (t.decimal && t.digits <= kMaxDecimalDigits) continue;
+        return std::ranges::any_of(labels, [&](std::string_view label) {
+          return EqualsIgnoringCase(t.WordText(), label);
+        });
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// A name or an ID glued to more of the same (1.28.E33966040000, 28.E33966040000.1E.55) is
+// part of something longer; after it only hex glues, since 28.E33966040000.temperature is the
+// name and one of its properties.
+bool GluedOn(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past) {
+  return (IsMark(at[first - 1]) && IsWord(at[first - 2])) ||
+         (IsMark(at[past]) && IsWord(at[past + 1]) && at[past + 1].hex);
+}
+
+Fault StrayAt(const Token& word) {
+  return {TextFault::kStrayCharacter, FaultWords::kStray, word.DigitsPosition() + word.first_bad,
+          word.bad};
+}
+
+Fault TooFew(std::size_t bytes, std::size_t position) {
+  return {TextFault::kTooFewBytes, FaultWords::kTooFewBytes, position, std::nullopt, bytes};
+}
+
+// ---------------------------------------------------------------------------------------
+// Runs of bytes: 28 1D 3C ..., 28:1D:..., { 0x28, 0x1D, ... }, ['0x28', ...], [40, 29, ...]
+
+struct RunItem {
+  const Token* word = nullptr;  // none: no byte between two separators
+  bool quoted = false;
+  std::ptrdiff_t first = 0;  // its tokens, quotes included
+  std::ptrdiff_t past = 0;
+  std::size_t position = 0;       // where it begins, or for none the separator that has no byte
+  char32_t character = 0;         // and that separator
+  char32_t quote = 0;             // the quote around it
+  std::optional<char32_t> after;  // the character after it, or none at the end
+
+  bool prefixed() const { return word && word->prefixed; }
+  bool GoodHex() const {
+    return word && word->hex && word->digits >= 1 && word->digits <= kByteDigits;
+  }
+  bool GoodDecimal() const {
+    return word && word->decimal && word->digits <= kMaxDecimalDigits &&
+           word->decimal_value < kByteLimit;
+  }
+  // 0x and nothing after it.
+  bool BarePrefix() const { return word && EqualsIgnoringCase(word->WordText(), "0x"); }
+};
+
+struct RunSeparator {
+  char32_t kind = 0;   // the mark, or kBlankSeparator for blanks alone
+  bool tight = false;  // a mark without blanks on either side
+  std::size_t position = 0;
+  char32_t character = 0;   // as it stands
+  std::ptrdiff_t past = 0;  // the token after it
+};
+
+struct Run {
+  std::array<RunItem, kMostRunItems + 1> items{};
+  std::array<RunSeparator, kMostRunItems + 1> separators{};  // [n] between items n and n + 1
+  std::size_t count = 0;
+  bool overflow = false;  // longer than any code by far
+  char32_t open = 0;      // the bracket it stands in
+  bool closed = false;
+  std::optional<RunSeparator> trailing;  // after the last byte, before no byte
+  std::optional<Fault> bracket_fault;
+  std::ptrdiff_t past = 0;  // one past its last token
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool lower = false;
+  bool upper = false;
+};
+
+constexpr char32_t Closing(char32_t open) {
+  switch (open) {
+    case U'(':
+      return U')';
+    case U'[':
+      return U']';
+    default:
+      return U'}';
+  }
+}
+
+constexpr std::uint8_t BracketBit(char32_t open) {
+  switch (open) {
+    case U'[':
+      return kSquareBrackets;
+    case U'(':
+      return kRoundBrackets;
+    case U'{':
+      return kBraces;
+    default:
+      return kNoBrackets;
+  }
+}
+
+class RunReader {
+ public:
+  RunReader(const TokenCursor& at, bool whole_text) : at_(at), whole_text_(whole_text) {}
+
+  // A word that is a byte, or may be one written wrong.
+  bool IsItemWord(const Token& t) const {
+    return IsWord(t) && (whole_text_ || t.digits <= kMaxDecimalDigits);
+  }
+
+  bool IsGap(const Token& t) const {
+    return IsBlank(t) || (open_ && t.kind == TokenKind::kLineBreak);
+  }
+
+  // After a byte and a separator, the middle of a longer run; right inside a bracket, that
+  // bracket's run to read.
+  bool InsideAnother() const {
+    std::ptrdiff_t back = -1;
+    while (IsBlank(at_[back]) || at_[back].kind == TokenKind::kLineBreak) --back;
+    if (at_[back].kind == TokenKind::kOpen) return true;
+    back = -1;
+    while (IsBlank(at_[back])) --back;
+    const bool gap = back < -1;
+    if (IsMark(at_[back])) {
+      --back;
+      while (IsBlank(at_[back])) --back;
+    } else if (!gap) {
+      return false;
+    }
+    if (at_[back].kind == TokenKind::kQuote) --back;
+    return IsItemWord(at_[back]);
+  }
+
+  std::optional<RunItem> ItemAt(std::ptrdiff_t k) const {
+    RunItem item;
+    item.first = k;
+    const Token* quote = nullptr;
+    if (at_[k].kind == TokenKind::kQuote) quote = &at_[k++];
+    const Token& word = at_[k];
+    if (!IsItemWord(word)) return std::nullopt;
+    ++k;
+    if (quote) {
+      if (!at_[k].Is(TokenKind::kQuote, quote->character)) return std::nullopt;
+      ++k;
+    }
+    item.word = &word;
+    item.quoted = quote != nullptr;
+    item.quote = quote ? quote->character : 0;
+    item.past = k;
+    item.position = quote ? quote->position : word.position;
+    if (at_[k].kind != TokenKind::kEnd) item.after = at_[k].character;
+    return item;
+  }
+
+  std::optional<RunSeparator> SeparatorAt(std::ptrdiff_t k) const {
+    RunSeparator separator;
+    const std::ptrdiff_t begin = k;
+    while (IsGap(at_[k])) ++k;
+    const bool blanks_before = k > begin;
+    if (IsMark(at_[k])) {
+      const Token& mark = at_[k++];
+      const std::ptrdiff_t after = k;
+      while (IsGap(at_[k])) ++k;
+      separator = {mark.character, !blanks_before && k == after, mark.position, mark.character, k};
+      return separator;
+    }
+    if (!blanks_before) return std::nullopt;
+    separator = {kBlankSeparator, false, at_[begin].position, at_[begin].character, k};
+    return separator;
+  }
+
+  // Collects the run from the cursor: the bytes and what is between them, whatever is wrong
+  // with them, up to a little more than any code has.
+  std::optional<Run> Collect() {
+    Run run;
+    std::ptrdiff_t k = 0;
+    if (at_[0].kind == TokenKind::kOpen) {
+      open_ = run.open = at_[0].character;
+      ++k;
+      while (IsGap(at_[k])) ++k;
+    } else if (InsideAnother()) {
+      return std::nullopt;
+    }
+    run.begin = at_[0].position;
+    std::ptrdiff_t after_items = k;
+    for (;;) {
+      if (run.count == kMostRunItems) {
+        run.overflow = true;
+        break;
+      }
+      const auto item = ItemAt(k);
+      if (!item) break;
+      Add(run, *item);
+      k = after_items = item->past;
+      auto separator = SeparatorAt(k);
+      if (!separator) break;
+      // Two marks in a row: no byte between them.
+      while (IsMark(at_[separator->past]) && run.count < kMostRunItems) {
+        const Token& mark = at_[separator->past];
+        run.separators[run.count - 1] = *separator;
+        RunItem none;
+        none.first = separator->past;
+        none.past = separator->past;
+        none.position = mark.position;
+        none.character = mark.character;
+        run.items[run.count++] = none;
+        separator = SeparatorAt(separator->past);
+        if (!separator) break;
+      }
+      if (!separator) break;
+      if (!ItemAt(separator->past)) {
+        run.trailing = separator;
+        after_items = separator->past;
+        break;
+      }
+      run.separators[run.count - 1] = *separator;
+      k = separator->past;
+    }
+    if (run.count == 0 && !run.open) return std::nullopt;
+    run.past = after_items;
+    if (run.open) Close(run, after_items);
+    const Token& last = at_[run.past - 1];
+    run.end = last.End();
+    return run;
+  }
+
+ private:
+  void Add(Run& run, const RunItem& item) {
+    run.items[run.count++] = item;
+    run.lower = run.lower || item.word->lower;
+    run.upper = run.upper || item.word->upper;
+  }
+
+  // The closing bracket, after a comma that only a list of commas may end with.
+  void Close(Run& run, std::ptrdiff_t k) {
+    if (run.trailing && run.trailing->kind != kBlankSeparator) {
+      const bool commas =
+          run.trailing->kind == kComma &&
+          std::all_of(run.separators.begin(),
+                      run.separators.begin() + std::max<std::size_t>(run.count, 1) - 1,
+                      [](const RunSeparator& s) { return s.kind == kComma; });
+      if (!commas) {
+        run.bracket_fault = Fault{TextFault::kMissingByte, FaultWords::kSeparatorLast,
+                                  run.trailing->position, run.trailing->character};
+      }
+    }
+    while (IsGap(at_[k])) ++k;
+    const Token& close = at_[k];
+    if (close.Is(TokenKind::kClose, Closing(run.open))) {
+      run.closed = true;
+      run.past = k + 1;
+      if (run.count == 0 && !run.bracket_fault) {
+        run.bracket_fault = Fault{TextFault::kEmpty, FaultWords::kNoBytesInBrackets, close.position,
+                                  close.character};
+      }
+      return;
+    }
+    if (!run.bracket_fault) {
+      const std::optional<char32_t> character =
+          close.kind == TokenKind::kEnd ? std::nullopt : std::optional(close.character);
+      run.bracket_fault =
+          Fault{TextFault::kBrace, FaultWords::kBracketUnclosed, close.position, character};
+    }
+  }
+
+  const TokenCursor& at_;
+  bool whole_text_;
+  char32_t open_ = 0;
+};
+
+// The first item of a run that breaks a record's way of writing bytes, and how.
+std::optional<Fault> ItemFault(const Run& run, std::size_t n, const RomCodeNotationRecord& record) {
+  const RunItem& item = run.items[n];
+  if (!item.word) {
+    return Fault{TextFault::kMissingByte, FaultWords::kTwoSeparators, item.position,
+                 item.character};
+  }
+  const Token& word = *item.word;
+  const RunItem& lead = run.items[0];
+  if (item.quoted != record.quoted) {
+    return Fault{TextFault::kStrayCharacter, FaultWords::kQuotes, item.position,
+                 item.quote ? item.quote : word.character};
+  }
+  // The character after 0x is where a digit was missing.
+  if (item.BarePrefix()) {
+    return Fault{TextFault::kMissingByte, FaultWords::kNoDigitsAfterPrefix, word.End(), item.after};
+  }
+  switch (record.prefix) {
+    case HexPrefix::kEvery:
+      if (!word.prefixed) {
+        return Fault{TextFault::kPrefix, FaultWords::kEveryBytePrefixed, word.position,
+                     word.character};
+      }
+      break;
+    case HexPrefix::kAllOrNone:
+      if (word.prefixed != lead.prefixed()) {
+        return Fault{TextFault::kPrefix,
+                     word.prefixed ? FaultWords::kPrefixNotFirst : FaultWords::kPrefixOnlyFirst,
+                     word.position, word.character};
+      }
+      break;
+    case HexPrefix::kNone:
+      if (word.prefixed) {
+        return Fault{TextFault::kLongByte, FaultWords::kDecimalByte, word.position, U'0'};
+      }
+      break;
+  }
+  if (record.decimal) {
+    if (!word.hex || !word.decimal) {
+      // A hex letter, or another one, where a decimal digit belongs.
+      const std::size_t at = word.hex ? 0 : word.first_bad;
+      return Fault{TextFault::kStrayCharacter, FaultWords::kStray, word.DigitsPosition() + at,
+                   word.hex ? std::nullopt : std::optional(word.bad)};
+    }
+    if (word.digits > kMaxDecimalDigits || word.decimal_value >= kByteLimit) {
+      return Fault{TextFault::kLongByte, FaultWords::kDecimalByte,
+                   word.DigitsPosition() + std::min(word.digits, kMaxDecimalDigits) - 1,
+                   std::nullopt};
+    }
+    return std::nullopt;
+  }
+  if (!word.hex) return StrayAt(word);
+  if (word.digits > kByteDigits) {
+    // The third digit, which a byte has no room for; its character is a digit or a letter.
+    return Fault{TextFault::kLongByte, FaultWords::kLongByte, word.DigitsPosition() + kByteDigits,
+                 word.DigitAt(kByteDigits)};
+  }
+  return std::nullopt;
+}
+
+// The first fault of a run read as `record` writes bytes, in text order.
+Fault RunFault(const Run& run, const RomCodeNotationRecord& record) {
+  if (!(BracketBit(run.open) & record.brackets)) {
+    return {TextFault::kBrace, FaultWords::kBracketNotUsed, run.begin, std::nullopt};
+  }
+  const RunSeparator& first_separator = run.separators[0];
+  for (std::size_t n = 0; n < run.count; ++n) {
+    if (n > 0) {
+      const RunSeparator& separator = run.separators[n - 1];
+      if (separator.kind != first_separator.kind) {
+        const std::size_t mark = first_separator.kind == kBlankSeparator ? 0 : first_separator.kind;
+        return {TextFault::kMixedSeparators, FaultWords::kMixedSeparators, separator.position,
+                separator.character, mark};
+      }
+      if (record.commas_only && separator.kind != kComma) {
+        return {TextFault::kMixedSeparators, FaultWords::kMixedSeparators, separator.position,
+                separator.character, kComma};
+      }
+    }
+    if (n == kRomCodeBytes) {
+      const RunItem& item = run.items[n];
+      const char32_t character = item.quote  ? item.quote
+                                 : item.word ? item.word->character
+                                             : item.character;
+      return {TextFault::kTooManyBytes, FaultWords::kTooManyBytes, item.position, character};
+    }
+    if (auto fault = ItemFault(run, n, record)) {
+      // Between dots or hyphens one digit is a version or a date, not a byte.
+      return *fault;
+    }
+    const RunItem& item = run.items[n];
+    if (!record.decimal && (first_separator.kind == U'.' || first_separator.kind == U'-') &&
+        run.count > 1 && item.word->digits != kByteDigits) {
+      return {TextFault::kLongByte, FaultWords::kShortByte, item.word->position,
+              item.word->character};
+    }
+  }
+  if (run.bracket_fault) return *run.bracket_fault;
+  return TooFew(run.count, run.items[run.count - 1].word ? run.items[run.count - 1].word->End()
+                                                         : run.items[run.count - 1].position);
+}
+
+bool IsCodeLabel(const Token& word) {
+  return std::ranges::any_of(kCodeLabels, [&](std::string_view label) {
+    return EqualsIgnoringCase(word.WordText(), label);
+  });
+}
+
+// Whether a word standing beside seven bytes could be their eighth written wrong (2O, 9G,
+// g28, DG): it has a digit, or it is two capitals, one a hex digit, beside capitals, and no
+// label.
+bool LooksLikeAByte(const RunItem& item, const Run& run) {
+  if (!item.word) return true;
+  const Token& word = *item.word;
+  if (word.ascii_digit) return true;
+  return word.digits == kByteDigits && word.upper && !word.lowercase && !run.lower &&
+         !IsCodeLabel(word);
+}
+
+struct Window {
+  std::size_t first = 0;  // items
+  std::size_t last = 0;
+  std::size_t size() const { return last - first + 1; }
+};
+
+// The run's windows of good bytes alike (one separator, the same prefix and quotes), each as
+// long as it goes. A byte glued tight to a word beyond the window by another mark belongs to
+// that word (21.5 after a code, 28:1D before one), not to the window.
+template <typename Each>
+void ForEachWindow(const Run& run, Each&& each) {
+  const auto alike = [&](std::size_t a, std::size_t b) {
+    const RunItem& x = run.items[a];
+    const RunItem& y = run.items[b];
+    return x.GoodHex() && y.GoodHex() && x.prefixed() == y.prefixed() && x.quoted == y.quoted;
+  };
+  std::size_t n = 0;
+  while (n < run.count) {
+    if (!run.items[n].GoodHex()) {
+      ++n;
+      continue;
+    }
+    std::size_t last = n;
+    while (last + 1 < run.count && alike(last, last + 1) &&
+           (last == n || run.separators[last].kind == run.separators[n].kind)) {
+      ++last;
+    }
+    Window window{n, last};
+    const char32_t kind = window.size() > 1 ? run.separators[n].kind : 0;
+    const auto bound = [&](std::size_t outer_separator, std::size_t inner_separator) {
+      const RunSeparator& outer = run.separators[outer_separator];
+      const bool inner_loose = window.size() == 1 || !run.separators[inner_separator].tight;
+      return outer.tight && outer.kind != kind && inner_loose;
+    };
+    if (window.first > 0 && window.size() > 1 && bound(window.first - 1, window.first)) {
+      ++window.first;
+    }
+    if (window.last + 1 < run.count && window.size() > 1 && bound(window.last, window.last - 1)) {
+      --window.last;
+    }
+    each(window);
+    // A byte between two separators of different kinds may begin the next window.
+    n = last > n ? last : last + 1;
+    if (n == last && last + 1 < run.count && !run.items[last + 1].GoodHex()) n = last + 1;
+  }
+}
+
+class RunShape {
+ public:
+  RunShape(const TokenCursor& at, const ShapeSettings& settings, ShapeOutcome& outcome)
+      : at_(at), settings_(settings), outcome_(outcome) {}
+
+  void Match() {
+    RunReader reader(at_, settings_.whole_text);
+    auto run = reader.Collect();
+    if (!run) return;
+    run_ = &*run;
+    if (run->open) {
+      if (run->closed && !run->bracket_fault) ReadWindow({0, run->count - 1}, run->past);
+    } else if (!run->overflow) {
+      ForEachWindow(*run, [&](const Window& window) {
+        if (window.size() == kRomCodeBytes ||
+            (window.size() == kRomCodeDataBytes && !ByteBeside(window))) {
+          ReadWindow(window, run->items[window.last].past);
+        }
+      });
+    }
+    if (outcome_.code_count == 0 && settings_.failures) Fail();
+  }
+
+ private:
+  // A neighbour of seven bytes that could have been their eighth.
+  bool ByteBeside(const Window& window) const {
+    const Run& run = *run_;
+    return (window.first > 0 && LooksLikeAByte(run.items[window.first - 1], run)) ||
+           (window.last + 1 < run.count && LooksLikeAByte(run.items[window.last + 1], run));
+  }
+
+  void ReadWindow(const Window& window, std::ptrdiff_t past) {
+    const Run& run = *run_;
+    if (window.size() < kRomCodeDataBytes || window.size() > kRomCodeBytes) return;
+    if (outcome_.code_count == outcome_.codes.size()) return;
+    ShapeCode code;
+    code.first = run.open ? 0 : run.items[window.first].first;
+    code.past = past;
+    Written hex{};
+    Written decimal{};
+    bool all_hex = true;
+    bool all_decimal = true;
+    bool lower = false;
+    bool upper = false;
+    const bool prefixed = run.items[window.first].prefixed();
+    for (std::size_t n = window.first; n <= window.last; ++n) {
+      const RunItem& item = run.items[n];
+      all_hex = all_hex && item.GoodHex();
+      all_decimal = all_decimal && item.GoodDecimal();
+      if (item.GoodHex()) hex[n - window.first] = static_cast<std::uint8_t>(item.word->hex_value);
+      if (item.GoodDecimal())
+        decimal[n - window.first] = static_cast<std::uint8_t>(item.word->decimal_value);
+      if (!item.word) continue;  // a list in brackets with no byte between two commas
+      lower = lower || item.word->lower;
+      upper = upper || item.word->upper;
+    }
+    const char32_t separator = window.size() > 1 ? run.separators[window.first].kind : 0;
+    std::size_t records = 0;
+    for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+      if (record.shape != TokenShape::kRun ||
+          !Fits(record, window, separator, all_hex, all_decimal)) {
+        continue;
+      }
+      ++records;
+      const bool conventional = CaseIsConventional(record.letter_case, lower, upper) &&
+                                !(BracketBit(run.open) & record.unconventional_brackets);
+      const bool self_describing =
+          record.self_describing == SelfDescribing::kAlways ||
+          (record.self_describing == SelfDescribing::kWithPrefix && prefixed);
+      AddReadings(record, record.decimal ? decimal : hex, window.size(), lower, upper, conventional,
+                  self_describing, code);
+      code.labelled = code.labelled || LabelBefore(at_, code.first, record.labels);
+    }
+    if (records == 0) return;
+    if (window.size() == kRomCodeDataBytes && !run.open && !IsPlausible(code.readings[0])) {
+      CheckByteBefore(window, hex, code);
+    }
+    MarkSoleRecord(code, records);
+    outcome_.codes[outcome_.code_count++] = code;
+    outcome_.past = std::max(outcome_.past, past);
+  }
+
+  // Seven bytes that make no device, and a lone byte before them past a label (9B ROM 00 00 05
+  // 6B 3C 1D 28): a code written backwards, its check byte first.
+  void CheckByteBefore(const Window& window, const Written& seven, ShapeCode& code) const {
+    const std::ptrdiff_t first = run_->items[window.first].first;
+    std::size_t labels = 0;
+    for (std::ptrdiff_t k = first - 1; k > first - std::ptrdiff_t(kShapeLookBehind); --k) {
+      const Token& t = at_[k];
+      if (t.kind == TokenKind::kEnd || t.kind == TokenKind::kLineBreak) return;
+      if (!IsWord(t)) continue;
+      if (!IsHexWord(t, kByteDigits) || labels == 0) {
+        if (IsHexWord(t, kByteDigits) || ++labels > 2) return;
+        continue;
+      }
+      // A byte of its own, not the end of a run.
+      std::ptrdiff_t before = k - 1;
+      while (IsBlank(at_[before])) --before;
+      const Token& previous = at_[before];
+      if (IsMark(previous) ||
+          (IsWord(previous) && previous.hex && previous.digits <= kByteDigits)) {
+        return;
+      }
+      Written written{};
+      written[0] = t.Pair(0);
+      std::copy_n(seven.begin(), kRomCodeDataBytes, written.begin() + 1);
+      Reading reading =
+          ReadInOrder(written, kRomCodeBytes, ByteOrder::kBackwards, RomCodeNotation::kSeparated);
+      reading.reversed = true;
+      reading.own_order = false;
+      if (!reading.CheckByteIsRight() || !IsPlausible(reading)) return;
+      code.Add(reading);
+      code.first = k;
+      return;
+    }
+  }
+
+  bool Fits(const RomCodeNotationRecord& record, const Window& window, char32_t separator,
+            bool all_hex, bool all_decimal) const {
+    const Run& run = *run_;
+    const RunItem& lead = run.items[window.first];
+    if (!(BracketBit(run.open) & record.brackets) || lead.quoted != record.quoted) return false;
+    if (record.decimal ? !all_decimal : !all_hex) return false;
+    if (record.commas_only && window.size() > 1 && separator != kComma) return false;
+    if (record.prefix == HexPrefix::kEvery && !lead.prefixed()) return false;
+    if (record.prefix == HexPrefix::kNone && lead.prefixed()) return false;
+    // Dots and hyphens between one-digit numbers make versions and dates, not bytes.
+    if (!record.decimal && (separator == U'.' || separator == U'-')) {
+      for (std::size_t n = window.first; n <= window.last; ++n) {
+        if (run.items[n].word->digits != kByteDigits) return false;
+      }
+    }
+    return true;
+  }
+
+  // The run as the record that reads it furthest would, and whether it is a code of its size
+  // written wrong, worth saying among words.
+  void Fail() {
+    const Run& run = *run_;
+    std::optional<Fault> nearest;
+    // Brackets that no record writes a run in are its fault only when no record takes them.
+    const bool any_brackets = std::ranges::any_of(kRomCodeNotations, [&](const auto& record) {
+      return record.shape == TokenShape::kRun && (BracketBit(run.open) & record.brackets);
+    });
+    for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+      if (record.shape != TokenShape::kRun) continue;
+      if (any_brackets && !(BracketBit(run.open) & record.brackets)) continue;
+      const Fault fault = run.count == 0 ? *run.bracket_fault : RunFault(run, record);
+      // At the same place the later record, the more particular one, names the fault.
+      if (!nearest || fault.position >= nearest->position) nearest = fault;
+    }
+    if (!nearest) return;
+    ShapeFailure failure;
+    failure.begin = run.begin;
+    failure.end = run.end;
+    failure.fault = *nearest;
+    failure.count_only = nearest->fault == TextFault::kTooFewBytes;
+    failure.opens_bracket = run.open != 0;
+    failure.closes_bracket = run.closed;
+    failure.typo = Typo();
+    outcome_.failure = failure;
+  }
+
+  // Seven or eight bytes with one separator, of which some are written wrong: a typo of a
+  // code, which the whole line is about. At its ends only a word that looks like a byte counts.
+  std::optional<Fault> Typo() const {
+    const Run& run = *run_;
+    std::size_t n = 0;
+    while (n < run.count) {
+      std::size_t last = n;
+      while (last + 1 < run.count && run.items[last + 1].word &&
+             run.separators[last].kind == run.separators[n].kind) {
+        ++last;
+      }
+      std::size_t first = n;
+      while (first <= last && !run.items[first].GoodHex() &&
+             !LooksLikeAByte(run.items[first], run)) {
+        ++first;
+      }
+      std::size_t end = last;
+      while (end > first && !run.items[end].GoodHex() && !LooksLikeAByte(run.items[end], run))
+        --end;
+      const std::size_t size = first <= end ? end - first + 1 : 0;
+      if (size >= kRomCodeDataBytes && size <= kRomCodeBytes) {
+        for (std::size_t k = first; k <= end; ++k) {
+          const RunItem& item = run.items[k];
+          if (item.GoodHex()) continue;
+          if (!item.word || item.BarePrefix()) break;
+          const Token& word = *item.word;
+          return word.hex ? Fault{TextFault::kLongByte, FaultWords::kLongByte,
+                                  word.DigitsPosition() + kByteDigits, word.DigitAt(kByteDigits)}
+                          : StrayAt(word);
+        }
+      }
+      n = last + 1;
+    }
+    return std::nullopt;
+  }
+
+  const TokenCursor& at_;
+  const ShapeSettings& settings_;
+  ShapeOutcome& outcome_;
+  const Run* run_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// Words of digits: 281D3C6B0500009B, 0x9b0000056b3c1d28, and a bare 48-bit ID.
+
+class DigitsShape {
+ public:
+  DigitsShape(const TokenCursor& at, const ShapeSettings& settings, ShapeOutcome& outcome)
+      : at_(at), settings_(settings), outcome_(outcome), word_(at[0]) {}
+
+  void Match() {
+    if (word_.hex && (word_.digits > kByteDigits || word_.prefixed)) {
+      ShapeCode code;
+      code.past = 1;
+      std::size_t records = 0;
+      for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+        if (record.shape != TokenShape::kDigits || !Fits(record)) continue;
+        if (record.digit_counts[0] == kIdDigits) {
+          ReadBareId(record, code);
+        } else {
+          Written written{};
+          for (std::size_t k = 0; k < word_.digits / kByteDigits; ++k) written[k] = word_.Pair(k);
+          AddReadings(record, written, word_.digits / kByteDigits, word_.lower, word_.upper,
+                      CaseIsConventional(record.letter_case, word_.lower, word_.upper),
+                      record.self_describing == SelfDescribing::kAlways, code);
+          code.labelled = code.labelled || LabelBefore(at_, 0, record.labels);
+        }
+        ++records;
+      }
+      if (code.count > 0) {
+        MarkSoleRecord(code, records);
+        outcome_.codes[outcome_.code_count++] = code;
+        return;
+      }
+    }
+    if (settings_.failures) Fail();
+  }
+
+ private:
+  bool Fits(const RomCodeNotationRecord& record) const {
+    if ((record.prefix == HexPrefix::kEvery) != word_.prefixed) return false;
+    return word_.digits == record.digit_counts[0] || word_.digits == record.digit_counts[1];
+  }
+
+  // The serial number most significant byte first, as Tasmota prints it, with the family code
+  // given apart; alone, it is worth saying that one is missing.
+  void ReadBareId(const RomCodeNotationRecord& record, ShapeCode& code) {
+    if (GluedOn(at_, 0, 1)) return;
+    if (!settings_.family) {
+      outcome_.id_without_family = true;
+      return;
+    }
+    Written written{};
+    written[0] = *settings_.family;
+    for (std::size_t k = 0; k < kRomCodeIdBytes; ++k) written[k + 1] = word_.Pair(k);
+    AddReadings(record, written, kRomCodeDataBytes, false, false, true, true, code);
+  }
+
+  void Fail() {
+    const Token& w = word_;
+    ShapeFailure failure;
+    failure.begin = w.position;
+    failure.end = w.End();
+    if (!IsWord(w)) return;
+    const bool code_length = w.digits == kDataDigits || w.digits == kCodeDigits;
+    if (!w.hex) {
+      failure.fault = StrayAt(w);
+      if (code_length && IsTypoOfDigits(w)) failure.typo = failure.fault;
+      if (!settings_.whole_text && !failure.typo) return;
+    } else if (!settings_.whole_text) {
+      return;
+    } else if (w.prefixed) {
+      const bool more = w.digits > kCodeDigits;
+      failure.fault = {TextFault::kNumberLength, FaultWords::kNumberLength,
+                       more ? w.DigitsPosition() + kCodeDigits : w.End(),
+                       more ? w.DigitAt(kCodeDigits) : std::nullopt, more ? 0 : w.digits};
+    } else if (w.digits % kByteDigits != 0) {
+      failure.fault = {TextFault::kOddDigitCount, FaultWords::kOddDigits, w.End(), std::nullopt,
+                       w.digits};
+    } else if (w.digits > kCodeDigits) {
+      failure.fault = {TextFault::kTooManyBytes, FaultWords::kTooManyBytes,
+                       w.DigitsPosition() + kCodeDigits, w.DigitAt(kCodeDigits)};
+    } else {
+      failure.fault = TooFew(w.digits / kByteDigits, w.End());
+      failure.count_only = true;
+    }
+    outcome_.failure = failure;
+  }
+
+  const TokenCursor& at_;
+  const ShapeSettings& settings_;
+  ShapeOutcome& outcome_;
+  const Token& word_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Names of the kernel and of OWFS: the family code, a mark, the ID, perhaps the check byte.
+
+// Tokens of a name: family, mark, ID; then mark and check byte; or blank, crc, blank, byte.
+constexpr std::ptrdiff_t kNameTokens = 3;
+constexpr std::ptrdiff_t kNameWithCheckTokens = 5;
+constexpr std::ptrdiff_t kNameWithCrcTokens = 7;
+
+class NameShape {
+ public:
+  NameShape(const TokenCursor& at, const ShapeSettings& settings, ShapeOutcome& outcome)
+      : at_(at), settings_(settings), outcome_(outcome) {}
+
+  // True when the text at the cursor is a name, read or written wrong.
+  bool Match() {
+    const Token& family = at_[0];
+    const Token& mark = at_[1];
+    const Token& id = at_[2];
+    if (!IsMark(mark) || (mark.character != U'.' && mark.character != U'-')) return false;
+    if (!IsWord(family) || family.prefixed || !IsWord(id) || id.prefixed) return false;
+    const bool dotted = mark.character == U'.';
+    Written written{};
+    std::size_t count = kRomCodeDataBytes;
+    std::ptrdiff_t past = kNameTokens;
+    bool crc_label = false;
+    lower_ = family.lower || id.lower;
+    upper_ = family.upper || id.upper;
+
+    if (IsHexWord(family, kDataDigits) && dotted && IsHexWord(id, kByteDigits)) {
+      // fi.c: OWFS, all of it in wire order.
+      for (std::size_t k = 0; k < kRomCodeDataBytes; ++k) written[k] = family.Pair(k);
+      written[kRomCodeDataBytes] = id.Pair(0);
+      count = kRomCodeBytes;
+    } else if (IsHexWord(family, kByteDigits) && dotted && IsHexWord(id, kDataDigits)) {
+      // f.ic: OWFS.
+      written[0] = family.Pair(0);
+      for (std::size_t k = 0; k < kRomCodeDataBytes; ++k) written[k + 1] = id.Pair(k);
+      count = kRomCodeBytes;
+    } else if (IsHexWord(family, kByteDigits) && IsHexWord(id, kIdDigits)) {
+      written[0] = family.Pair(0);
+      for (std::size_t k = 0; k < kRomCodeIdBytes; ++k) written[k + 1] = id.Pair(k);
+      const Token& next = at_[3];
+      if (next.Is(TokenKind::kMark, mark.character) && IsHexWord(at_[4], kByteDigits)) {
+        written[kRomCodeDataBytes] = at_[4].Pair(0);
+        lower_ = lower_ || at_[4].lower;
+        upper_ = upper_ || at_[4].upper;
+        count = kRomCodeBytes;
+        past = kNameWithCheckTokens;
+      } else if (dotted && IsBlank(next) && IsWord(at_[4]) &&
+                 EqualsIgnoringCase(at_[4].WordText(), kCrcLabel) && IsBlank(at_[5]) &&
+                 IsHexWord(at_[6], kByteDigits)) {
+        written[kRomCodeDataBytes] = at_[6].Pair(0);
+        count = kRomCodeBytes;
+        crc_label = true;
+        past = kNameWithCrcTokens;
+      } else if (!dotted && next.Is(TokenKind::kMark, U'.') && IsHexWord(at_[4], kByteDigits)) {
+        Fail({TextFault::kMixedSeparators, FaultWords::kMixedSeparators, next.position,
+              next.character, U'-'},
+             at_[4].End(), false);
+        return true;
+      }
+    } else {
+      return Typo(family, mark, id);
+    }
+    if (GluedOn(at_, 0, past)) return false;
+
+    // The records that write a name so; where several do, its letters' case tells whose it is.
+    std::array<const RomCodeNotationRecord*, kRomCodeNotations.size()> writers{};
+    std::size_t count_writers = 0;
+    for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+      if (record.shape != TokenShape::kName) continue;
+      if (std::ranges::find(record.marks, mark.character) == record.marks.end()) continue;
+      if (crc_label && !record.crc_label) continue;
+      // Only OWFS writes the ID and the check byte as one word.
+      if (past == kNameTokens && count == kRomCodeBytes && record.order != ByteOrder::kWire)
+        continue;
+      writers[count_writers++] = &record;
+    }
+    if (count_writers > 1) {
+      const auto end = std::remove_if(writers.begin(), writers.begin() + count_writers,
+                                      [&](const RomCodeNotationRecord* record) {
+                                        return !CaseFits(record->letter_case, lower_, upper_);
+                                      });
+      count_writers = static_cast<std::size_t>(end - writers.begin());
+    }
+    ShapeCode code;
+    code.past = past;
+    const std::size_t records = count_writers;
+    for (std::size_t k = 0; k < count_writers; ++k) {
+      const RomCodeNotationRecord& record = *writers[k];
+      const bool conventional = CaseIsConventional(record.letter_case, lower_, upper_) &&
+                                !(record.always_check_byte && count != kRomCodeBytes);
+      AddReadings(record, written, count, lower_, upper_, conventional, true, code);
+    }
+    if (records == 0) return false;
+    MarkSoleRecord(code, records);
+    outcome_.codes[outcome_.code_count++] = code;
+    outcome_.past = past;
+    return true;
+  }
+
+ private:
+  // The family code and the ID of a name's length, one written wrong (28-0000O56b3c1d).
+  bool Typo(const Token& family, const Token& mark, const Token& id) {
+    const bool family_typo =
+        family.digits == kByteDigits && !family.hex && IsHexWord(id, kIdDigits);
+    const bool id_typo =
+        IsHexWord(family, kByteDigits) && id.digits == kIdDigits && IsTypoOfDigits(id);
+    if (!family_typo && !id_typo) return false;
+    (void)mark;
+    Fail(StrayAt(family_typo ? family : id), id.End(), true);
+    return true;
+  }
+
+  void Fail(const Fault& fault, std::size_t end, bool typo) {
+    if (!settings_.failures) return;
+    ShapeFailure failure;
+    failure.begin = at_[0].position;
+    failure.end = end;
+    failure.fault = fault;
+    if (typo) failure.typo = fault;
+    outcome_.failure = failure;
+  }
+
+  const TokenCursor& at_;
+  const ShapeSettings& settings_;
+  ShapeOutcome& outcome_;
+  bool lower_ = false;
+  bool upper_ = false;
+};
+
+// ---------------------------------------------------------------------------------------
+// Python bytes literals: b'(\x1d<k\x05\x00\x00\x9b'.
+
+void MatchBytesLiteral(const TokenCursor& at, ShapeOutcome& outcome) {
+  const Token& token = at[0];
+  if (token.byte_count != kRomCodeDataBytes && token.byte_count != kRomCodeBytes) return;
+  ShapeCode code;
+  code.past = 1;
+  Written written{};
+  std::copy_n(token.bytes.begin(), token.byte_count, written.begin());
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape != TokenShape::kBytesLiteral) continue;
+    AddReadings(record, written, token.byte_count, false, false, true, true, code);
+  }
+  if (code.count == 0) return;
+  outcome.codes[outcome.code_count++] = code;
+}
+
+}  // namespace
+
+bool Reading::CheckByteIsRight() const {
+  return has_check_byte &&
+         ComputeRomCrc(std::span(bytes).first(kRomCodeDataBytes)) == bytes[kRomCodeDataBytes];
+}
+
+bool CanStartShape(const Token& token) {
+  switch (token.kind) {
+    case TokenKind::kWord:
+    case TokenKind::kOpen:
+    case TokenKind::kQuote:
+    case TokenKind::kBytesLiteral:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings) {
+  ShapeOutcome outcome;
+  const Token& token = at[0];
+  if (token.kind == TokenKind::kBytesLiteral) {
+    MatchBytesLiteral(at, outcome);
+    return outcome;
+  }
+  // A name or a word of digits is tried first: what a run could make of its first word is
+  // only one byte of it.
+  std::optional<ShapeFailure> word_failure;
+  if (IsWord(token)) {
+    NameShape name(at, settings, outcome);
+    if (name.Match() && outcome.code_count > 0) return outcome;
+    word_failure = outcome.failure;
+    outcome.failure.reset();
+    DigitsShape digits(at, settings, outcome);
+    digits.Match();
+    if (outcome.code_count > 0 || outcome.id_without_family) return outcome;
+    if (!word_failure || (outcome.failure && outcome.failure->typo && !word_failure->typo)) {
+      word_failure = outcome.failure;
+    }
+    outcome.failure.reset();
+  }
+  RunShape run(at, settings, outcome);
+  run.Match();
+  if (outcome.code_count > 0) return outcome;
+  // The failure that covers most, then the one that broke latest.
+  if (word_failure) {
+    const ShapeFailure& word = *word_failure;
+    if (!outcome.failure) {
+      outcome.failure = word;
+    } else {
+      const ShapeFailure& run_failure = *outcome.failure;
+      const std::size_t word_extent = word.end - word.begin;
+      const std::size_t run_extent = run_failure.end - run_failure.begin;
+      const bool word_wins =
+          (word.typo && !run_failure.typo) ||
+          (word.typo.has_value() == run_failure.typo.has_value() &&
+           (word_extent > run_extent ||
+            (word_extent == run_extent && word.fault.position > run_failure.fault.position)));
+      if (word_wins) outcome.failure = word;
+    }
+  }
+  return outcome;
+}
+
+TextError Fault::Error() const {
+  TextMessage message;
+  const auto byte_count_rule = [&] {
+    message.Append("; a ROM code has ")
+        .Append(kRomCodeDataBytes)
+        .Append(", or ")
+        .Append(kRomCodeBytes)
+        .Append(" with its check byte");
+  };
+  switch (words) {
+    case FaultWords::kNothingToRead:
+      message.Append("nothing to read");
+      break;
+    case FaultWords::kNoBytesInBrackets:
+      message.Append("no bytes between the braces");
+      break;
+    case FaultWords::kStray:
+      message.Append("not a hexadecimal digit or separator");
+      break;
+    case FaultWords::kBracketFollowed:
+      message.Append("nothing may follow the closing brace");
+      break;
+    case FaultWords::kBracketInside:
+      message.Append("a brace may only open the whole list");
+      break;
+    case FaultWords::kBracketUnopened:
+      message.Append("a closing brace without an opening one");
+      break;
+    case FaultWords::kBracketUnclosed:
+      message.Append("the opening brace is never closed");
+      break;
+    case FaultWords::kBracketNotUsed:
+      message.Append("no notation of a ROM code writes its bytes in these brackets");
+      break;
+    case FaultWords::kTwoSeparators:
+      message.Append("no byte between two separators");
+      break;
+    case FaultWords::kSeparatorFirst:
+      message.Append("no byte before this separator");
+      break;
+    case FaultWords::kSeparatorLast:
+      message.Append("no byte after this separator");
+      break;
+    case FaultWords::kNoDigitsAfterPrefix:
+      message.Append("no digits after 0x");
+      break;
+    case FaultWords::kMixedSeparators:
+      message.Append("not the same separator as the first one, ");
+      if (number == 0) {
+        message.Append("a blank");
+      } else {
+        const char mark[] = {'\'', static_cast<char>(number), '\''};
+        message.Append({mark, sizeof mark});
+      }
+      break;
+    case FaultWords::kLongByte:
+      message.Append("a separated byte has at most two digits");
+      break;
+    case FaultWords::kLongPrefixedByte:
+      message.Append("a byte after 0x has at most two digits");
+      break;
+    case FaultWords::kShortByte:
+      message.Append("between dots or hyphens every byte has two digits");
+      break;
+    case FaultWords::kDecimalByte:
+      message.Append("a byte in decimal is at most 255, without 0x");
+      break;
+    case FaultWords::kOddDigits:
+      message.Append(number).Append(
+          " digits in a row; without separators every byte needs two digits");
+      break;
+    case FaultWords::kTooFewBytes:
+      message.Append(number).Append(number == 1 ? " byte" : " bytes");
+      byte_count_rule();
+      break;
+    case FaultWords::kTooManyBytes:
+      message.Append("more than ").Append(kRomCodeBytes).Append(" bytes");
+      byte_count_rule();
+      break;
+    case FaultWords::kNumberLength:
+      if (number == 0) {
+        message.Append("more than ").Append(kCodeDigits);
+      } else {
+        message.Append(number);
+      }
+      message.Append(" digits after 0x; a ROM code as a number has ")
+          .Append(kCodeDigits)
+          .Append(" digits, or ")
+          .Append(kDataDigits)
+          .Append(" without its check byte");
+      break;
+    case FaultWords::kEveryBytePrefixed:
+      message.Append("every byte of a C array needs 0x");
+      break;
+    case FaultWords::kPrefixNotFirst:
+      message.Append("0x here, but not on the first byte");
+      break;
+    case FaultWords::kPrefixOnlyFirst:
+      message.Append("no 0x here, but on the first byte");
+      break;
+    case FaultWords::kQuotes:
+      message.Append("quotes around some bytes but not others");
+      break;
+    case FaultWords::kBareId:
+      message.Append("a 48-bit ID without its family code");
+      break;
+    case FaultWords::kNoCode:
+      message.Append("no ROM code in the text");
+      break;
+  }
+  return TextError{fault, position, character, message};
+}
+
+}  // namespace orvik

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <orvik/core/rom_code_notations.h>
+#include <orvik/core/text_error.h>
+
+#include "token_window.h"
+
+// The token shapes that the records of the table name, matched at one token: what each
+// record reads out of a match, or, where none reads it, the first character that breaks the
+// notation that got furthest.
+namespace orvik {
+
+// As far back as a shape looks from the token it is tried at: a label before a code
+// (`"sensor_id": "`, `ROM #0 : `), a check byte before a label.
+inline constexpr std::size_t kShapeLookBehind = 12;
+static_assert(kShapeLookBehind <= TokenWindow::kBehind, "the window keeps what the shapes read");
+
+// The most bytes one run is read with: past this it is a dump of bytes, not a code.
+inline constexpr std::size_t kMostRunItems = 2 * kRomCodeBytes + 1;
+
+// One way of reading a code out of a match: its bytes in wire order, and the evidence.
+struct Reading {
+  std::array<std::uint8_t, kRomCodeBytes> bytes{};  // wire order
+  bool has_check_byte = false;
+  RomCodeNotation notation = RomCodeNotation::kSeparated;
+  bool reversed = false;      // the text has them the other way round
+  bool own_order = true;      // the order its record's tool writes; else another tool's
+  bool sole_record = true;    // no other record reads the same text
+  bool conventional = false;  // no convention of its record is broken
+  bool self_describing = false;
+
+  bool CheckByteIsRight() const;
+};
+
+// Where a notation breaks, with the words of its message, made only when it is shown.
+enum class FaultWords : std::uint8_t {
+  kNothingToRead,
+  kNoBytesInBrackets,
+  kStray,
+  kBracketFollowed,
+  kBracketInside,
+  kBracketUnopened,
+  kBracketUnclosed,
+  kBracketNotUsed,
+  kTwoSeparators,
+  kSeparatorFirst,
+  kSeparatorLast,
+  kNoDigitsAfterPrefix,
+  kMixedSeparators,  // number: the first separator's mark, or 0 for a blank
+  kLongByte,
+  kLongPrefixedByte,
+  kShortByte,
+  kDecimalByte,
+  kOddDigits,    // number: the digits
+  kTooFewBytes,  // number: the bytes
+  kTooManyBytes,
+  kNumberLength,  // number: the digits, or 0 for more than a code has
+  kEveryBytePrefixed,
+  kPrefixNotFirst,
+  kPrefixOnlyFirst,
+  kQuotes,
+  kBareId,
+  kNoCode,
+};
+
+struct Fault {
+  TextFault fault = TextFault::kEmpty;
+  FaultWords words = FaultWords::kNothingToRead;
+  std::size_t position = 0;  // characters
+  std::optional<char32_t> character;
+  std::size_t number = 0;
+
+  TextError Error() const;
+};
+
+// A code as a shape found it.
+struct ShapeCode {
+  std::ptrdiff_t first = 0;  // tokens from the cursor to its first one (a check byte before a
+  std::ptrdiff_t past = 0;   // label lies behind it); one past its last
+  std::array<Reading, 6> readings{};
+  std::size_t count = 0;
+  bool labelled = false;  // a label stands before it
+
+  void Add(const Reading& reading) {
+    if (count < readings.size()) readings[count++] = reading;
+  }
+};
+
+// A notation tried and broken: the characters it covered, and where it broke.
+struct ShapeFailure {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  Fault fault;
+  // Only the count of bytes is wrong, which the end of the text shows (a code cut short):
+  // a character that breaks the notation just after it comes first.
+  bool count_only = false;
+  // A typo in a shape of a code's size, worth saying even inside a line of words: that typo.
+  std::optional<Fault> typo;
+  bool opens_bracket = false;   // it begins with a bracket
+  bool closes_bracket = false;  // it ends with one
+};
+
+// What the shapes made of the text at one token.
+struct ShapeOutcome {
+  std::array<ShapeCode, 2> codes{};  // in text order: a run of bytes may hold two
+  std::size_t code_count = 0;
+  std::ptrdiff_t past = 1;  // where the search goes on
+  std::optional<ShapeFailure> failure;
+  bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
+  // The code's neighbours that a text of nothing but the code may not have: a mark or a
+  // bracket right before or after it that belongs to nothing.
+  bool loose_ends = false;
+};
+
+struct ShapeSettings {
+  std::optional<std::uint8_t> family;  // for bare 48-bit IDs
+  // A text meant as one code alone: every word may be a byte or a code's digits, and every
+  // notation's failure is kept.
+  bool whole_text = false;
+  bool failures = false;  // keep the failures at all
+};
+
+// Whether a token can begin any shape: most tokens of free text cannot, which spares them the
+// shapes.
+bool CanStartShape(const Token& token);
+
+ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings);
+
+}  // namespace orvik
