@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t FewestDigitsOfAWord() {
   std::size_t fewest = kRomCodeIdBytes * Token::kByteTextDigits;  // a name's ID
   for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-    if (record.shape == TokenShape::kDigits) fewest = std::min<std::size_t>(fewest, record.digit_counts[0]);
+    if (record.shape == TokenShape::kDigits)
+      fewest = std::min<std::size_t>(fewest, record.digit_counts[0]);
   }
   return fewest;
 }
