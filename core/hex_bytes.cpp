@@ -32,8 +32,13 @@ std::variant<std::vector<std::uint8_t>, TextError> ReadHexBytes(std::u16string_v
   Token token;
   bool braced = false;
   bool closed = false;
-  std::optional<Token> mark;  // a separator with no byte after it yet
-  bool byte_before = false;   // a byte since the start or the last separator
+  // A separator with no byte after it yet.
+  struct Mark {
+    std::size_t position = 0;
+    char32_t character = 0;
+  };
+  std::optional<Mark> mark;
+  bool byte_before = false;  // a byte since the start or the last separator
   for (tokens.Next(token); token.kind != TokenKind::kEnd; tokens.Next(token)) {
     if (token.kind == TokenKind::kBlank || token.kind == TokenKind::kLineBreak) continue;
     if (closed) {
@@ -71,7 +76,7 @@ std::variant<std::vector<std::uint8_t>, TextError> ReadHexBytes(std::u16string_v
         return Fault(TextFault::kMissingByte, token.position, token.character,
                      "no byte before this separator");
       }
-      mark = token;
+      mark = Mark{token.position, token.character};
       byte_before = false;
       continue;
     }

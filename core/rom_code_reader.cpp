@@ -170,7 +170,8 @@ NotOneRomCode Refused(TextFault fault, std::size_t position, FaultWords words) {
 }
 
 std::string Describe(const FoundRomCode& found) {
-  return std::string(TextOf(found.code).view()) + " at " + std::to_string(found.position);
+  const HexBytesText text = TextOf(found.code);
+  return std::string(text.view()) + " at " + std::to_string(found.position);
 }
 
 // The UTF-16 units a text of UTF-8 or UTF-16 would take, and where the first `units` of them

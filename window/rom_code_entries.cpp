@@ -17,14 +17,20 @@ const QString kColumn = QStringLiteral("\t");
 
 }  // namespace
 
+namespace {
+
+QString Latin1(const HexBytesText& text) {
+  return QString::fromLatin1(text.view().data(), qsizetype(text.view().size()));
+}
+
+}  // namespace
+
 QString RomCodeEntries::CodeText(const RomCode& code) {
-  const std::string_view text = TextOf(code).view();
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+  return Latin1(TextOf(code));
 }
 
 QString RomCodeEntries::CodeText(const RomCodeBytes& bytes) {
-  const std::string_view text = HexBytesText(bytes).view();
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+  return Latin1(HexBytesText(bytes));
 }
 
 QString RomCodeEntries::FamilyText(std::uint8_t family) {

@@ -21,8 +21,8 @@ std::u16string_view View(const QString& text) {
 
 // "28 1D 3C 6B 05 00 00 9B": the canonical form, which the tables use for every code.
 QString Canonical(const orvik::RomCode& code) {
-  const std::string_view text = orvik::TextOf(code).view();
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+  const orvik::HexBytesText text = orvik::TextOf(code);
+  return QString::fromLatin1(text.view().data(), qsizetype(text.view().size()));
 }
 
 QString Describe(const orvik::NotOneRomCode& not_one) {

@@ -70,9 +70,9 @@ struct Written {
 std::vector<Written> WrittenByTools(const Code& code) {
   std::string spaced, digits, c_array, kernel_id, wire_id;
   for (std::size_t k = 0; k < code.size(); ++k) {
-    spaced += (k ? " " : "") + Hex(code[k]);
-    digits += Hex(code[k]);
-    c_array += (k ? ", 0x" : "{ 0x") + Hex(code[k]);
+    spaced.append(k ? " " : "").append(Hex(code[k]));
+    digits.append(Hex(code[k]));
+    c_array.append(k ? ", 0x" : "{ 0x").append(Hex(code[k]));
   }
   for (std::size_t k = orvik::kRomCodeDataBytes - 1; k >= 1; --k) kernel_id += Hex(code[k], true);
   for (std::size_t k = 1; k < orvik::kRomCodeDataBytes; ++k) wire_id += Hex(code[k]);
@@ -114,8 +114,8 @@ void TestRomCodeNotations::everyRecordsExampleReadsBack() {
     const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, options);
     const auto* found = std::get_if<orvik::FoundRomCode>(&read);
     QVERIFY2(found, qPrintable(Text(record.example) + ": " + Describe(read)));
-    const std::string_view text = orvik::TextOf(found->code).view();
-    QVERIFY2(text == "28 1D 3C 6B 05 00 00 9B" || text == "28 1D 3C 6B 05 00 00",
+    const orvik::HexBytesText text = orvik::TextOf(found->code);
+    QVERIFY2(text.view() == "28 1D 3C 6B 05 00 00 9B" || text.view() == "28 1D 3C 6B 05 00 00",
              qPrintable(Text(record.example) + ": " + Describe(read)));
     QVERIFY2(found->verdict != orvik::CheckByteVerdict::kWrong, qPrintable(Text(record.example)));
     QCOMPARE(found->code.notation, record.notation);

@@ -69,6 +69,7 @@ class HexBytesText {
   static constexpr std::size_t kRoom = kRomCodeBytes * 3 - 1;
 
   explicit HexBytesText(std::span<const std::uint8_t> bytes);
+  // Valid while the text is: keep the text, not a temporary's view.
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
