@@ -41,12 +41,27 @@ static_assert(std::ranges::is_sorted(kFamilies, ByCode) &&
                                              }) == kFamilies.end(),
               "one row per family code, in order");
 
+bool SameName(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 }  // namespace
 
 std::optional<std::string_view> FamilyName(std::uint8_t family) {
   const auto* found = std::ranges::lower_bound(kFamilies, family, {}, &Family::code);
   if (found == kFamilies.end() || found->code != family) return std::nullopt;
   return found->name;
+}
+
+std::optional<std::uint8_t> FamilyCodeOf(std::string_view name) {
+  const auto* found =
+      std::ranges::find_if(kFamilies, [&](const Family& f) { return SameName(f.name, name); });
+  if (found == kFamilies.end()) return std::nullopt;
+  return found->code;
 }
 
 }  // namespace orvik

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include <orvik/core/family_names.h>
 #include <orvik/core/rom_crc.h>
 
 #include "rom_code_evidence.h"
@@ -136,10 +137,10 @@ bool EqualsIgnoringCase(std::string_view word, std::string_view label) {
 }
 
 // A label right before the code, across what stands between: blanks, quotes, = : # and an
-// index (ROM #0 :).
-bool LabelBefore(const TokenCursor& at, std::ptrdiff_t first,
-                 std::span<const std::string_view> labels) {
-  if (labels.empty()) return false;
+// index (ROM #0 :); where it stands.
+std::optional<std::ptrdiff_t> LabelAt(const TokenCursor& at, std::ptrdiff_t first,
+                                      std::span<const std::string_view> labels) {
+  if (labels.empty()) return std::nullopt;
   for (std::ptrdiff_t k = first - 1; k >= first - std::ptrdiff_t(kShapeLookBehind); --k) {
     const Token& t = at[k];
     switch (t.kind) {
@@ -150,14 +151,37 @@ bool LabelBefore(const TokenCursor& at, std::ptrdiff_t first,
         continue;
       case TokenKind::kWord:
         if (t.decimal && t.digits <= kMaxDecimalDigits) continue;
-        return std::ranges::any_of(labels, [&](std::string_view label) {
-          return EqualsIgnoringCase(t.WordText(), label);
-        });
+        if (std::ranges::any_of(labels, [&](std::string_view label) {
+              return EqualsIgnoringCase(t.WordText(), label);
+            })) {
+          return k;
+        }
+        return std::nullopt;
       default:
-        return false;
+        return std::nullopt;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool LabelBefore(const TokenCursor& at, std::ptrdiff_t first,
+                 std::span<const std::string_view> labels) {
+  return LabelAt(at, first, labels).has_value();
+}
+
+// The family of a device whose part number stands before `before`, within one object of a
+// JSON text: a key such as "DS18B20-1".
+std::optional<std::uint8_t> FamilyNamedBefore(const TokenCursor& at, std::ptrdiff_t before) {
+  for (std::ptrdiff_t k = before - 1; k >= -std::ptrdiff_t(kShapeLookBehind); --k) {
+    const Token& t = at[k];
+    if (t.kind == TokenKind::kEnd || t.kind == TokenKind::kLineBreak ||
+        t.kind == TokenKind::kClose) {
+      return std::nullopt;
+    }
+    if (t.kind != TokenKind::kWord) continue;
+    if (const auto family = FamilyCodeOf(t.WordText())) return family;
+  }
+  return std::nullopt;
 }
 
 // A name or an ID glued to more of the same (1.28.E33966040000, 28.E33966040000.1E.55) is
@@ -805,8 +829,8 @@ class DigitsShape {
       std::size_t records = 0;
       for (const RomCodeNotationRecord& record : kRomCodeNotations) {
         if (record.shape != TokenShape::kDigits || !Fits(record)) continue;
-        if (record.digit_counts[0] == kIdDigits) {
-          ReadBareId(record, code);
+        if (record.family != FamilySource::kInText) {
+          ReadId(record, code);
         } else {
           Written written{};
           for (std::size_t k = 0; k < word_.digits / kByteDigits; ++k) written[k] = word_.Pair(k);
@@ -822,6 +846,7 @@ class DigitsShape {
         outcome_.codes[outcome_.code_count++] = code;
         return;
       }
+      outcome_.id_without_family = wanted_family_;
     }
     if (settings_.failures) Fail();
   }
@@ -832,18 +857,24 @@ class DigitsShape {
     return word_.digits == record.digit_counts[0] || word_.digits == record.digit_counts[1];
   }
 
-  // The serial number most significant byte first, as Tasmota prints it, with the family code
-  // given apart; alone, it is worth saying that one is missing.
-  void ReadBareId(const RomCodeNotationRecord& record, ShapeCode& code) {
+  // The 48-bit ID alone, whose family code is given apart, or named before it past a label;
+  // a family given beats one named. Without either, it is worth saying that one is missing.
+  void ReadId(const RomCodeNotationRecord& record, ShapeCode& code) {
     if (GluedOn(at_, 0, 1)) return;
-    if (!settings_.family) {
-      outcome_.id_without_family = true;
-      return;
+    std::optional<std::uint8_t> family;
+    if (record.family == FamilySource::kGiven) {
+      family = settings_.family;
+      wanted_family_ = wanted_family_ || !family;
+    } else if (!settings_.family) {
+      if (const auto label = LabelAt(at_, 0, record.labels))
+        family = FamilyNamedBefore(at_, *label);
     }
+    if (!family) return;
     Written written{};
-    written[0] = *settings_.family;
+    written[0] = *family;
     for (std::size_t k = 0; k < kRomCodeIdBytes; ++k) written[k + 1] = word_.Pair(k);
     AddReadings(record, written, kRomCodeDataBytes, false, false, true, true, code);
+    code.labelled = true;
   }
 
   void Fail() {
@@ -881,6 +912,7 @@ class DigitsShape {
   const ShapeSettings& settings_;
   ShapeOutcome& outcome_;
   const Token& word_;
+  bool wanted_family_ = false;
 };
 
 // ---------------------------------------------------------------------------------------

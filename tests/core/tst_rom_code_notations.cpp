@@ -110,7 +110,7 @@ class TestRomCodeNotations : public QObject {
 void TestRomCodeNotations::everyRecordsExampleReadsBack() {
   for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
     orvik::FindOptions options;
-    options.family = 0x28;  // for a bare ID
+    if (record.family == orvik::FamilySource::kGiven) options.family = 0x28;
     const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, options);
     const auto* found = std::get_if<orvik::FoundRomCode>(&read);
     QVERIFY2(found, qPrintable(Text(record.example) + ": " + Describe(read)));

@@ -188,7 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every record's example is the same code.
   static const bool examples_read_back = [] {
     for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
-      const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, {.family = 0x28});
+      orvik::FindOptions options;
+      if (record.family == orvik::FamilySource::kGiven) options.family = 0x28;
+      const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, options);
       const auto* found = std::get_if<orvik::FoundRomCode>(&read);
       Require(found && found->code.notation == record.notation && !found->uncertain);
       Require(found->code.bytes ==

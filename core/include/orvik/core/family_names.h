@@ -10,4 +10,7 @@ namespace orvik {
 // for a family not in the table of common devices.
 std::optional<std::string_view> FamilyName(std::uint8_t family);
 
+// The family code of a device the table names, in either case ("DS18B20" gives 28).
+std::optional<std::uint8_t> FamilyCodeOf(std::string_view name);
+
 }  // namespace orvik

@@ -26,19 +26,9 @@ enum class CheckByteVerdict {
   kWrong,  // a typo, a noisy bus, a fake part, a key touched too briefly
 };
 
-// How a code was written: the key of the table of notations (rom_code_notations.h).
-enum class RomCodeNotation : std::uint8_t {
-  kSeparated,      // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
-  kContinuous,     // 281D3C6B0500009B
-  kCArray,         // { 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }
-  kLinuxName,      // 28-0000056b3c1d (sysfs), 28.0000056b3c1d.9b, 28.0000056b3c1d crc 9b (log)
-  kNumber,         // 0x9b0000056b3c1d28: 64 bits, check byte first
-  kOwfsName,       // 28.1D3C6B050000, 28.1D3C6B050000.9B, 28.1D3C6B0500009B: the ID in wire order
-  kBytesRepr,      // b'(\x1d<k\x05\x00\x00\x9b', as Python prints bytes
-  kHexStringList,  // ['0x28', '0x1d', ...]
-  kDecimalList,    // [40, 29, 60, 107, 5, 0, 0, 155]
-  kBareId,         // 0000056B3C1D with the family code given apart: the ID as a number
-};
+// How a code was written: the key of the table of notations, defined with it
+// (rom_code_notations.h), so that a new notation is one record there.
+enum class RomCodeNotation : std::uint8_t;
 
 struct RomCode {
   // Wire order: the family code, then the 48-bit ID least significant byte first.
@@ -47,7 +37,7 @@ struct RomCode {
   std::optional<std::uint8_t> check_byte;
   // The text gave the bytes the other way round (check byte first).
   bool reversed = false;
-  RomCodeNotation notation = RomCodeNotation::kSeparated;
+  RomCodeNotation notation{};  // the table's first: bytes one by one
 
   std::uint8_t family() const { return bytes.front(); }
   // The CRC-8/MAXIM of the seven bytes: the check byte a device holds.

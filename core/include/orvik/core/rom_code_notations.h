@@ -12,6 +12,20 @@
 // A new notation is a new record here and its test rows.
 namespace orvik {
 
+// How a code was written: the key of the table below, one value a record, in its order.
+enum class RomCodeNotation : std::uint8_t {
+  kSeparated,      // 28 1D 3C 6B 05 00 00 9B, 28:1D:3C:6B:5:0:0, 0x28, 0x1D, ...
+  kContinuous,     // 281D3C6B0500009B
+  kCArray,         // { 0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0, 0x9B }
+  kLinuxName,      // 28-0000056b3c1d (sysfs), 28.0000056b3c1d.9b, 28.0000056b3c1d crc 9b (log)
+  kNumber,         // 0x9b0000056b3c1d28: 64 bits, check byte first
+  kOwfsName,       // 28.1D3C6B050000, 28.1D3C6B050000.9B, 28.1D3C6B0500009B: the ID in wire order
+  kBytesRepr,      // b'(\x1d<k\x05\x00\x00\x9b', as Python prints bytes
+  kHexStringList,  // ['0x28', '0x1d', ...]
+  kDecimalList,    // [40, 29, 60, 107, 5, 0, 0, 155]
+  kBareId,         // 0000056B3C1D with the family code given apart: the ID as a number
+};
+
 // The token shapes that the reader matches; each record names one.
 enum class TokenShape : std::uint8_t {
   kRun,           // bytes one by one between separators, perhaps in brackets, perhaps quoted
@@ -45,6 +59,13 @@ enum class HexPrefix : std::uint8_t {
 // In free text a text counts as a ROM code when it says it is one, or a label says so;
 // a bare run of digits needs a right check byte (and a family), or it could be any number.
 enum class SelfDescribing : std::uint8_t { kNever, kWithPrefix, kAlways };
+
+// Where the family code comes from.
+enum class FamilySource : std::uint8_t {
+  kInText,       // the first byte, as written
+  kGiven,        // the caller's (romcrc --family): the text has the 48-bit ID alone
+  kNamedBefore,  // a part number before the code, past one of the record's labels (DS18B20)
+};
 
 // An order other than its tool's in which a real tool writes the same shape: only the
 // letters of `letters` are read so, and backwards only a code with its check byte.
@@ -97,6 +118,7 @@ struct RomCodeNotationRecord {
 
   SelfDescribing self_describing = SelfDescribing::kNever;
   std::span<const std::string_view> labels = {};
+  FamilySource family = FamilySource::kInText;
 };
 
 // clang-format off
@@ -139,7 +161,8 @@ inline constexpr std::array kRomCodeNotations = std::to_array<RomCodeNotationRec
      .labels = kCodeLabels},
     {.notation = RomCodeNotation::kBareId, .name = "48-bit ID", .tool = "Tasmota",
      .example = "0000056B3C1D", .shape = TokenShape::kDigits, .digit_counts = {12, 12},
-     .order = ByteOrder::kFamilyAndNumber, .self_describing = SelfDescribing::kAlways},
+     .order = ByteOrder::kFamilyAndNumber, .self_describing = SelfDescribing::kAlways,
+     .family = FamilySource::kGiven},
 });
 // clang-format on
 

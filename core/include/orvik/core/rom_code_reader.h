@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <orvik/core/rom_code.h>
+#include <orvik/core/rom_code_notations.h>
 #include <orvik/core/text_error.h>
 
 // The one reader of ROM codes in text, built on the table of notations
