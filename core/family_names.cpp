@@ -58,8 +58,16 @@ std::optional<std::string_view> FamilyName(std::uint8_t family) {
 }
 
 std::optional<std::uint8_t> FamilyCodeOf(std::string_view name) {
-  const auto* found =
-      std::ranges::find_if(kFamilies, [&](const Family& f) { return SameName(f.name, name); });
+  // Any one of a row's part numbers: DS1825 and MAX31850 are both 3B.
+  const auto names = [&](const Family& family) {
+    for (std::string_view rest = family.name; !rest.empty();) {
+      const std::size_t slash = rest.find('/');
+      if (SameName(rest.substr(0, slash), name)) return true;
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return false;
+  };
+  const auto* found = std::ranges::find_if(kFamilies, names);
   if (found == kFamilies.end()) return std::nullopt;
   return found->code;
 }

@@ -55,6 +55,7 @@ class TestRomCodeFinder : public QObject {
   void refusesTextWithoutOneCode();
   void twoCodesNameBoth();
   void familyGivenForBareId();
+  void tasmotaLineOfTwoSensors();
   void findsEveryCodeInKernelLog();
   void freeTextTakesBareNumbersOnlyWithRightCheckByte_data();
   void freeTextTakesBareNumbersOnlyWithRightCheckByte();
@@ -181,6 +182,19 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
   QTest::newRow("a Python tuple of decimal bytes")
       << "(40, 250, 108, 185, 26, 25, 1, 177)"
       << "28 FA 6C B9 1A 19 01 B1" << kRight << RomCodeNotation::kDecimalList;
+  // Tasmota's JSON: the 48-bit ID as a number, the family named by the sensor's key.
+  QTest::newRow("Tasmota JSON, DS18B20")
+      << R"({"DS18B20-1":{"Id":"011543E249BA","Temperature":21.5}})"
+      << "28 BA 49 E2 43 15 01" << kAbsent << RomCodeNotation::kTasmotaJson;
+  QTest::newRow("Tasmota JSON, DS18S20 without an index")
+      << R"({"DS18S20":{"Id":"000802C8C17E","Temperature":19.1}})"
+      << "10 7E C1 C8 02 08 00" << kAbsent << RomCodeNotation::kTasmotaJson;
+  QTest::newRow("Tasmota JSON, DS1822")
+      << R"("DS1822-2":{"Id":"00000A1B2C3D","Temperature":20.0})"
+      << "22 3D 2C 1B 0A 00 00" << kAbsent << RomCodeNotation::kTasmotaJson;
+  QTest::newRow("Tasmota JSON, MAX31850")
+      << R"({"MAX31850-1":{"Id":"0000000F1E2D","Temperature":230.0}})"
+      << "3B 2D 1E 0F 00 00 00" << kAbsent << RomCodeNotation::kTasmotaJson;
   QTest::newRow("Python bytes with every named escape")
       << R"(b'(\r\n\t\\\'"\x8a')"
       << "28 0D 0A 09 5C 27 22 8A" << kRight << RomCodeNotation::kBytesRepr;
@@ -368,6 +382,21 @@ void TestRomCodeFinder::twoCodesNameBoth() {
   const QString message = QString::fromStdString(not_one->error.message);
   QVERIFY2(message.contains("28 5E D7 78 04 00 00") && message.contains("10 67 C6 69 73 51 FF 8D"),
            qPrintable(message));
+}
+
+// The second sensor of a Tasmota line takes its family from its own key.
+void TestRomCodeFinder::tasmotaLineOfTwoSensors() {
+  const QString line = R"({"DS18B20-1":{"Id":"011543E249BA","Temperature":21.5},)"
+                       R"("DS18S20-2":{"Id":"000802C8C17E","Temperature":19.1}})";
+  const auto found = orvik::FindRomCodes(View(line));
+  QCOMPARE(found.size(), 2u);
+  QCOMPARE(Canonical(found[0].code), QString("28 BA 49 E2 43 15 01"));
+  QCOMPARE(Canonical(found[1].code), QString("10 7E C1 C8 02 08 00"));
+  // A family given beats the one named.
+  const auto given = orvik::FindRomCodes(View(line), {.family = 0x22});
+  QCOMPARE(given.size(), 2u);
+  QCOMPARE(Canonical(given[0].code), QString("22 BA 49 E2 43 15 01"));
+  QCOMPARE(given[0].code.notation, RomCodeNotation::kBareId);
 }
 
 void TestRomCodeFinder::familyGivenForBareId() {

@@ -24,6 +24,7 @@ enum class RomCodeNotation : std::uint8_t {
   kHexStringList,  // ['0x28', '0x1d', ...]
   kDecimalList,    // [40, 29, 60, 107, 5, 0, 0, 155]
   kBareId,         // 0000056B3C1D with the family code given apart: the ID as a number
+  kTasmotaJson,    // "DS18B20-1":{"Id":"0000056B3C1D"}: the family named by the key
 };
 
 // The token shapes that the reader matches; each record names one.
@@ -87,6 +88,9 @@ inline constexpr OtherOrder kDigitsInWireOrder[] = {{ByteOrder::kWire}};
 inline constexpr std::string_view kCodeLabels[] = {
     "ROM", "Address", "Addr", "Data", "ID", "Serial", "sensor_id", "device",
 };
+
+// Tasmota's key of the 48-bit ID, inside the object its sensor's part number names.
+inline constexpr std::string_view kTasmotaIdLabels[] = {"Id"};
 
 struct RomCodeNotationRecord {
   RomCodeNotation notation;
@@ -163,6 +167,11 @@ inline constexpr std::array kRomCodeNotations = std::to_array<RomCodeNotationRec
      .example = "0000056B3C1D", .shape = TokenShape::kDigits, .digit_counts = {12, 12},
      .order = ByteOrder::kFamilyAndNumber, .self_describing = SelfDescribing::kAlways,
      .family = FamilySource::kGiven},
+    {.notation = RomCodeNotation::kTasmotaJson, .name = "Tasmota JSON", .tool = "Tasmota",
+     .example = R"("DS18B20-1":{"Id":"0000056B3C1D","Temperature":21.5})",
+     .shape = TokenShape::kDigits, .digit_counts = {12, 12}, .order = ByteOrder::kFamilyAndNumber,
+     .self_describing = SelfDescribing::kAlways, .labels = kTasmotaIdLabels,
+     .family = FamilySource::kNamedBefore},
 });
 // clang-format on
 
