@@ -34,7 +34,7 @@ struct Answer {
 // whenever it does not.
 class Session {
  public:
-  Session(const ServerAddress& address, const NetworkLimits& limits)
+  Session(const ServerAddress& address, const ReadLimits& limits)
       : address_(address), timing_(limits) {}
   // The connection keeps a pointer to the timing.
   Session(const Session&) = delete;
@@ -128,7 +128,7 @@ std::variant<Device, SourceError> ReadDevice(Session& session, const ServerAddre
 
 }  // namespace
 
-Listing ReadOwserver(const ServerAddress& address, const NetworkLimits& limits) {
+Listing ReadOwserver(const ServerAddress& address, const ReadLimits& limits) {
   Listing listing;
   const std::string server = "owserver " + address.Text();
   try {

@@ -5,7 +5,7 @@
 #include <span>
 #include <stdexcept>
 
-#include <orvik/bus/owserver_client.h>
+#include <orvik/bus/read_limits.h>
 #include <orvik/bus/server_address.h>
 
 namespace orvik::bus {
@@ -28,9 +28,9 @@ class NetworkError : public std::runtime_error {
 
 // The limits of one server's listing, and the moment its whole time is over.
 struct Timing {
-  explicit Timing(const NetworkLimits& limits) : limits(limits), end(Clock::now() + limits.total) {}
+  explicit Timing(const ReadLimits& limits) : limits(limits), end(Clock::now() + limits.total) {}
 
-  NetworkLimits limits;
+  ReadLimits limits;
   Clock::time_point end;
 };
 

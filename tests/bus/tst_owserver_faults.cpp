@@ -222,8 +222,8 @@ void TestOwserverFaults::endsInAnswerOrError() {
     refusing = std::make_unique<RefusingPort>();
     port = refusing->port();
   }
-  const bus::NetworkLimits limits{std::chrono::milliseconds(stepMs),
-                                  std::chrono::milliseconds(totalMs)};
+  const bus::ReadLimits limits{std::chrono::milliseconds(stepMs),
+                               std::chrono::milliseconds(totalMs)};
   const bus::Listing listing = bus::ReadOwserver({"127.0.0.1", port}, limits);
 
   QStringList read_devices, read_errors;

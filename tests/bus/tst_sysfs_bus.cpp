@@ -1,18 +1,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include <orvik/bus/sysfs_bus.h>
+#include "bounded_read.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
-// One thing in a tree: a directory, a file with its bytes, or a link to another path.
+// One thing in a tree: a directory, a file with its bytes, a link to another path, or a
+// FIFO (mkfifo).
 struct Entry {
-  enum Kind { kDirectory, kFile, kLink };
+  enum Kind { kDirectory, kFile, kLink, kFifo };
   Kind kind = kDirectory;
   QString path;  // from the directory that is read
   QByteArray bytes;
@@ -32,6 +38,9 @@ Entry Id(const QString& name, const char* hex) {
 Entry Link(const QString& path, const QString& target) {
   return {Entry::kLink, path, {}, target};
 }
+Entry Fifo(const QString& path) {
+  return {Entry::kFifo, path, {}, {}};
+}
 
 enum class Root { kDirectory, kMissing, kFile };
 
@@ -48,7 +57,9 @@ void Make(const fs::path& root, const Entry& entry) {
   if (entry.kind == Entry::kFile) {
     std::ofstream(path, std::ios::binary).write(entry.bytes.constData(), entry.bytes.size());
   } else if (entry.kind == Entry::kLink) {
-    fs::create_directory_symlink(entry.target.toStdString(), path);
+    fs::create_symlink(entry.target.toStdString(), path);
+  } else if (entry.kind == Entry::kFifo) {
+    QVERIFY(::mkfifo(path.c_str(), 0644) == 0);
   }
 }
 
@@ -119,6 +130,16 @@ void TestSysfsBus::readsTree_data() {
       << QStringList{}
       << QStringList{"ROOT/02-00000001b81c: id holds more than 8 bytes; a ROM code has 8",
                      "ROOT/28-0000056b3c1d: id holds 7 bytes; a ROM code has 8"};
+  // Nothing writes to it, so that a read would wait for ever; it is refused at once.
+  QTest::newRow("an id file that is a FIFO; the others are still read")
+      << Root::kDirectory << QList<Entry>{Fifo(ds18b20 + "/id"), Id(ds1991, "021CB801000000A2")}
+      << QStringList{right1991} << QStringList{"ROOT/28-0000056b3c1d: id is a FIFO, not a file"};
+  QTest::newRow("an id file that leads to a device without end")
+      << Root::kDirectory << QList<Entry>{Dir(ds18b20), Link(ds18b20 + "/id", "/dev/zero")}
+      << QStringList{} << QStringList{"ROOT/28-0000056b3c1d: id is a character device, not a file"};
+  QTest::newRow("a FIFO where a device directory should be")
+      << Root::kDirectory << QList<Entry>{Fifo(ds18b20)} << QStringList{}
+      << QStringList{"ROOT/28-0000056b3c1d: not a directory"};
   QTest::newRow("an id file of another code than the name")
       << Root::kDirectory << QList<Entry>{Id(ds18b20, "021CB801000000A2")} << QStringList{}
       << QStringList{
@@ -156,7 +177,11 @@ void TestSysfsBus::readsTree() {
   }
   for (const Entry& entry : tree) Make(dir, entry);
 
-  const orvik::bus::Listing listing = orvik::bus::ReadSysfsBus(dir);
+  // Within the reader's own limit, with time to spare for a loaded machine.
+  const auto deadline = orvik::bus::ReadLimits{}.total + 2s;
+  const auto read = ReadWithin(deadline, [dir] { return orvik::bus::ReadSysfsBus(dir); });
+  QVERIFY2(read, "still reading at the test's deadline");
+  const orvik::bus::Listing& listing = *read;
   const QString shown_root = QString::fromStdString(dir.string());
   QStringList read_devices, read_errors;
   for (const auto& device : listing.devices) read_devices << Show(device, shown_root);
