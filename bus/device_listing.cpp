@@ -35,6 +35,11 @@ bool SameSource(const BusSource& a, const BusSource& b) {
   return server.port == other.port && SameHost(server.host, other.host);
 }
 
+std::string SourceName(const BusSource& source) {
+  if (const auto* dir = std::get_if<fs::path>(&source)) return dir->string();
+  return "owserver " + std::get<ServerAddress>(source).Text();
+}
+
 Listing ReadSource(const BusSource& source, const ReadLimits& limits) {
   if (const auto* dir = std::get_if<fs::path>(&source)) return ReadSysfsBus(*dir, limits);
   return ReadOwserver(std::get<ServerAddress>(source), limits);

@@ -21,6 +21,9 @@ using BusSource = std::variant<std::filesystem::path, ServerAddress>;
 // compared; nothing is looked up.
 bool SameSource(const BusSource& a, const BusSource& b);
 
+// Where a source's errors say they are: "/sys/bus/w1/devices", "owserver localhost:4304".
+std::string SourceName(const BusSource& source);
+
 // The listing of one source, on the calling thread, within LIMITS.
 Listing ReadSource(const BusSource& source, const ReadLimits& limits = {});
 
