@@ -6,9 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <orvik/bus/sysfs_bus.h>
 #include "bounded_read.h"
+#include "hanging_mount.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -42,7 +44,13 @@ Entry Fifo(const QString& path) {
   return {Entry::kFifo, path, {}, {}};
 }
 
-enum class Root { kDirectory, kMissing, kFile };
+// What is read: a directory of the test's own, none, a file, or a tree on a mount that
+// never answers listing its directory or reading an id file.
+enum class Root { kDirectory, kMissing, kFile, kHangingListing, kHangingIdFile };
+
+// Short limits for the mounts that hang, so that their rows take a moment.
+constexpr orvik::bus::ReadLimits kShortLimits{std::chrono::milliseconds(200),
+                                              std::chrono::milliseconds(1000)};
 
 }  // namespace
 
@@ -159,6 +167,13 @@ void TestSysfsBus::readsTree_data() {
   QTest::newRow("a file where the directory should be")
       << Root::kFile << QList<Entry>{} << QStringList{}
       << QStringList{"ROOT: cannot list the devices: not a directory"};
+  // A network or FUSE mount whose server has gone: the reader gives up at its step.
+  QTest::newRow("a mount that never lists the directory")
+      << Root::kHangingListing << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT: devices not listed within 200 ms"};
+  QTest::newRow("a mount that never gives the first id file: where it stopped, and what is left")
+      << Root::kHangingIdFile << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT/28-0000056b3c1d: not read within 200 ms; 1 more not read"};
 }
 
 void TestSysfsBus::readsTree() {
@@ -169,7 +184,16 @@ void TestSysfsBus::readsTree() {
 
   const QTemporaryDir temporary;
   QVERIFY(temporary.isValid());
-  const fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
+  fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
+  std::optional<HangingMount> mount;
+  orvik::bus::ReadLimits limits;
+  if (root == Root::kHangingListing || root == Root::kHangingIdFile) {
+    mount.emplace(root == Root::kHangingListing ? HangingMount::Hang::kListing
+                                                : HangingMount::Hang::kIdFile);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    dir = mount->path().toStdString();
+    limits = kShortLimits;
+  }
   if (root == Root::kDirectory) fs::create_directories(dir);
   if (root == Root::kFile) {
     fs::create_directories(dir.parent_path());
@@ -178,8 +202,8 @@ void TestSysfsBus::readsTree() {
   for (const Entry& entry : tree) Make(dir, entry);
 
   // Within the reader's own limit, with time to spare for a loaded machine.
-  const auto deadline = orvik::bus::ReadLimits{}.total + 2s;
-  const auto read = ReadWithin(deadline, [dir] { return orvik::bus::ReadSysfsBus(dir); });
+  const auto read = ReadWithin(limits.total + 2s,
+                               [dir, limits] { return orvik::bus::ReadSysfsBus(dir, limits); });
   QVERIFY2(read, "still reading at the test's deadline");
   const orvik::bus::Listing& listing = *read;
   const QString shown_root = QString::fromStdString(dir.string());

@@ -6,7 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "faulty_server.h"
+#include "hanging_mount.h"
 #include "owserver_process.h"
 #include "romcrc_process.h"
 
@@ -43,11 +46,13 @@ class TestRomcrcBus : public QObject {
   QTemporaryDir tree_;
   QTemporaryDir empty_;
   QTemporaryDir fifo_;  // a device whose id file is a FIFO nothing writes to
+  std::optional<HangingMount> hanging_;
 };
 
 void TestRomcrcBus::initTestCase() {
   QVERIFY2(owserver_.Start({"--tester=28,01"}), qPrintable(owserver_.error()));
   QVERIFY(tree_.isValid() && empty_.isValid() && fifo_.isValid());
+  hanging_.emplace(HangingMount::Hang::kIdFile);
   QVERIFY(QDir(fifo_.path()).mkpath("28-0000056b3c1d"));
   QVERIFY(::mkfifo(QFile::encodeName(fifo_.path() + "/28-0000056b3c1d/id").constData(), 0644) == 0);
   const QDir tree(tree_.path());
@@ -78,6 +83,10 @@ void TestRomcrcBus::lists_data() {
   QTest::newRow("a device whose id file is a FIFO")
       << QStringList{"--bus=FIFODIR"} << none
       << QByteArray("romcrc: FIFODIR/28-0000056b3c1d: id is a FIFO, not a file\n") << kUnreadable;
+  QTest::newRow("a tree on a mount that never gives the first id file")
+      << QStringList{"--bus=HANGING"} << none
+      << QByteArray("romcrc: HANGING/28-0000056b3c1d: not read within 3 s; 1 more not read\n")
+      << kUnreadable;
   QTest::newRow("the same tree named twice, spelled two ways: listed once")
       << QStringList{"--bus=TREE", "--bus=TREE/"} << kTree << kTreeWrong << kWrongCheckByte;
   QTest::newRow("a missing sysfs tree")
@@ -122,11 +131,15 @@ void TestRomcrcBus::lists() {
   QFETCH(QByteArray, out);
   QFETCH(QByteArray, err);
   QFETCH(int, status);
+  if (arguments.contains("--bus=HANGING") && !hanging_->mounted()) {
+    QSKIP(qPrintable(hanging_->error()));
+  }
 
   const QList<std::pair<QByteArray, QString>> places = {
       {"TREE", tree_.path()},
       {"EMPTY", empty_.path()},
       {"FIFODIR", fifo_.path()},
+      {"HANGING", hanging_->path()},
       {"SERVER", owserver_.address()},
       {"REFUSED", QStringLiteral("127.0.0.1:%1").arg(refusing_.port())}};
   for (const auto& [name, place] : places) {

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <orvik/core/rom_crc.h>
@@ -28,6 +29,7 @@
 
 #include "faulty_server.h"
 #include "form_driver.h"
+#include "hanging_mount.h"
 #include "owserver_process.h"
 
 namespace {
@@ -645,7 +647,8 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
 }
 
 void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
-  // "TREE": a tree laid out, "FIFO": a device whose id file is a FIFO, "EMPTY": an empty one
+  // "TREE": a tree laid out, "FIFO": a device whose id file is a FIFO, "EMPTY": an empty one,
+  // "HANGING": a tree on a mount that never gives its first id file
   QTest::addColumn<QString>("sysfs");
   QTest::addColumn<QString>("owserver");  // "REFUSING": a port that refuses
   // So many servers of the kind after those, each shown as UNANSWERING.
@@ -670,6 +673,11 @@ void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
       << "FIFO"
       << "" << none << 0 << QStringList{"(note) TREE/28-0000056b3c1d: id is a FIFO, not a file"}
       << kListingTimeoutMs;
+  QTest::newRow("a tree on a mount that stops answering, named at the step's timeout")
+      << "HANGING"
+      << "" << none << 0
+      << QStringList{"(note) TREE/28-0000056b3c1d: not read within 3 s; 1 more not read"}
+      << 2 * kSilentServerMs;
   QTest::newRow("a server that refuses, after the devices")
       << "TREE"
       << "REFUSING" << none << 0
@@ -712,6 +720,12 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
             0);
   }
   if (sysfs == "TREE" || sysfs == "FIFO" || sysfs == "EMPTY") sysfs = tree.path();
+  std::optional<HangingMount> mount;
+  if (sysfs == "HANGING") {
+    mount.emplace(HangingMount::Hang::kIdFile);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    sysfs = mount->path();
+  }
   const RefusingPort refusing;
   owserver.replace("REFUSING", QStringLiteral("127.0.0.1:%1").arg(refusing.port()));
   const auto [servers, addresses] = StartUnanswering(kind, count);
@@ -723,6 +737,7 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QVERIFY(bus);
   QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), withinMs);
   QStringList shown = EntryTexts(bus).replaceInStrings(tree.path(), "TREE");
+  if (mount) shown.replaceInStrings(mount->path(), "TREE");
   for (const QString& address : addresses) shown.replaceInStrings(address, "UNANSWERING");
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
@@ -765,26 +780,36 @@ void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   QVERIFY(clock.elapsed() >= kSilentServerMs);
 }
 
-// However many servers are silent, the process ends within a second of its window: nothing
-// waits for the reads, each of which would end only at its timeout. The window runs in a
-// process of its own, this program run once more (initMain).
+// Whatever holds the reads up, however many servers or a mount that stops answering, the
+// process ends within a second of its window: nothing waits for the reads, each of which
+// would end only at its timeout. The window runs in a process of its own, this program
+// run once more (initMain).
 void TestForm1Menus::closingTheWindowEndsTheProcess_data() {
+  QTest::addColumn<bool>("hangingTree");  // the w1 tree on a mount that never answers
   QTest::addColumn<Unanswering>("kind");
   QTest::addColumn<int>("count");
-  QTest::newRow("a silent server") << Unanswering::kSilent << 1;
+  QTest::newRow("a silent server") << false << Unanswering::kSilent << 1;
   QTest::newRow("45 silent servers, more than Qt's global thread pool has threads here")
-      << Unanswering::kSilent << 45;
+      << false << Unanswering::kSilent << 45;
   QTest::newRow("45 servers that keep their reads alive to the end")
-      << Unanswering::kKeepingAlive << 45;
+      << false << Unanswering::kKeepingAlive << 45;
+  QTest::newRow("a w1 tree on a mount that never gives an id file")
+      << true << Unanswering::kSilent << 0;
 }
 
 void TestForm1Menus::closingTheWindowEndsTheProcess() {
+  QFETCH(bool, hangingTree);
   QFETCH(Unanswering, kind);
   QFETCH(int, count);
+  std::optional<HangingMount> mount;
+  if (hangingTree) {
+    mount.emplace(HangingMount::Hang::kIdFile);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+  }
   const auto [servers, addresses] = StartUnanswering(kind, count);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kCloseWhileReading, "1");
-  environment.insert(kW1Devices, "");
+  environment.insert(kW1Devices, mount ? mount->path() : QString());
   environment.insert(kOwserver, addresses.join(' '));
   QProcess window;
   window.setProcessEnvironment(environment);
