@@ -77,14 +77,17 @@ void WaitUntilAsleep(qint64 pid) {
   }
 }
 
-// How the terminal is shared with romcrc.
+// How the terminal is shared with romcrc: as it is, or left non-blocking (O_NONBLOCK) by
+// another program that shares it.
 enum class Blocking { kBlocking, kNonBlocking };
+// How the input ends once romcrc waits for more: the terminal hangs up, or Ctrl-D.
+enum class Ending { kHangUp, kEndOfFile };
 
 // romcrc reading a terminal (a pseudo-terminal without echo, as a person types into it),
-// its answers and errors on pipes. After the answers `before_hang_up` the terminal hangs up.
-// A non-blocking terminal is one that another program sharing it left so (O_NONBLOCK).
-Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up,
-                      Blocking blocking) {
+// its answers and errors on pipes. After the answers `before_end`, with romcrc waiting for
+// more, the input ends.
+Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_end, Blocking blocking,
+                      Ending ending) {
   int master = -1;
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
@@ -106,15 +109,19 @@ Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up,
   ::close(slave);
   Outcome outcome;
   if (process.waitForStarted(kTimeoutMs) && WriteAll(master, typed)) {
-    if (!before_hang_up.isEmpty()) {
-      while (!outcome.out.startsWith(before_hang_up) && process.waitForReadyRead(kTimeoutMs)) {
+    if (!before_end.isEmpty()) {
+      while (!outcome.out.startsWith(before_end) && process.waitForReadyRead(kTimeoutMs)) {
         outcome.out += process.readAllStandardOutput();
       }
       // Only a read under way when the terminal hangs up fails; one started later finds
       // the end of the input. So wait until romcrc sleeps in its read.
       WaitUntilAsleep(process.processId());
-      ::close(master);
-      master = -1;
+      if (ending == Ending::kEndOfFile) {
+        WriteAll(master, "\x04");
+      } else {
+        ::close(master);
+        master = -1;
+      }
     }
     if (process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit) {
       outcome.status = process.exitCode();
@@ -138,6 +145,7 @@ const QByteArray kReversed = kCode + "  check byte right, read reversed" + kFami
 
 Q_DECLARE_METATYPE(Stream)
 Q_DECLARE_METATYPE(Blocking)
+Q_DECLARE_METATYPE(Ending)
 
 class TestRomcrc : public QObject {
   Q_OBJECT
@@ -495,7 +503,8 @@ void TestRomcrc::brokenStreams() {
 void TestRomcrc::terminal_data() {
   QTest::addColumn<Blocking>("blocking");
   QTest::addColumn<QByteArray>("typed");
-  QTest::addColumn<QByteArray>("before_hang_up");
+  QTest::addColumn<QByteArray>("before_end");
+  QTest::addColumn<Ending>("ending");
   QTest::addColumn<QByteArray>("out");
   QTest::addColumn<QByteArray>("err");
   QTest::addColumn<int>("status");
@@ -507,17 +516,16 @@ void TestRomcrc::terminal_data() {
 
   QTest::newRow("each answer as its line is typed, then a hang-up")
       << Blocking::kBlocking << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
-      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain << Ending::kHangUp
       << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
       << QByteArray(
              "romcrc: line 1: check byte 9C is wrong, the right one is 9B\n"
              "romcrc: cannot read standard input after line 2: Input/output error\n")
       << kUnreadable;
-  // Before each line there is nothing to read yet, which is no error: romcrc waits for it.
-  // It waits in poll, not in a read, so the read after the hang-up finds the end.
-  QTest::newRow("a terminal left non-blocking: each answer as its line is typed")
+  // After the lines there is nothing to read yet, which is no error: romcrc waits for more.
+  QTest::newRow("a terminal left non-blocking: each answer as its line is typed, then Ctrl-D")
       << Blocking::kNonBlocking << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
-      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain << Ending::kEndOfFile
       << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
       << QByteArray("romcrc: line 1: check byte 9C is wrong, the right one is 9B\n")
       << kWrongCheckByte;
@@ -525,7 +533,7 @@ void TestRomcrc::terminal_data() {
       << Blocking::kBlocking
       << long_start + end_of_file + long_end + end_of_file + end_of_file + "281d3c6b050000\n" +
              long_start + end_of_file + long_end + "\n28 1D 3G\n" + end_of_file
-      << none << kPlain
+      << none << Ending::kHangUp << kPlain
       << kLineTooLong.arg(1).toUtf8() + kLineTooLong.arg(3).toUtf8() +
              "romcrc: line 4, character 8 'G': not a hexadecimal digit or separator\n"
       << kUnreadable;
@@ -533,7 +541,7 @@ void TestRomcrc::terminal_data() {
       << Blocking::kBlocking
       << "281d3c6b05" + end_of_file + "0000" + end_of_file + end_of_file + "28 1D 3G\n" +
              end_of_file
-      << none << kPlain
+      << none << Ending::kHangUp << kPlain
       << QByteArray("romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n")
       << kUnreadable;
 }
@@ -541,12 +549,13 @@ void TestRomcrc::terminal_data() {
 void TestRomcrc::terminal() {
   QFETCH(Blocking, blocking);
   QFETCH(QByteArray, typed);
-  QFETCH(QByteArray, before_hang_up);
+  QFETCH(QByteArray, before_end);
+  QFETCH(Ending, ending);
   QFETCH(QByteArray, out);
   QFETCH(QByteArray, err);
   QFETCH(int, status);
 
-  const Outcome outcome = RunOnTerminal(typed, before_hang_up, blocking);
+  const Outcome outcome = RunOnTerminal(typed, before_end, blocking, ending);
   QCOMPARE(outcome.err, err);
   QCOMPARE(outcome.out, out);
   QCOMPARE(outcome.status, status);

@@ -192,6 +192,7 @@ int RunWindowClosedWhileReading() {
   const orvik::Translations translations;
   orvik::Form1 window;
   window.show();
+  window.activateWindow();  // as a window manager would; Xvfb has none
   int status = 0;
   QTimer::singleShot(0, &window, [&window, &status] {
     auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
