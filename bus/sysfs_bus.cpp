@@ -69,7 +69,8 @@ IdResult ReadIdFile(const fs::path& path) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) {
     const int error = errno;
-    if (error == ENOENT) return NoIdFile{};
+    // Whether the entry is a directory at all is for the caller to tell.
+    if (error == ENOENT || error == ENOTDIR) return NoIdFile{};
     // A socket cannot be opened at all: say what it is rather than "no such device".
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
@@ -103,15 +104,16 @@ IdResult ReadIdFile(const fs::path& path) {
 std::variant<Device, SourceError> ReadEntry(const fs::path& dir, const std::string& name,
                                             const RomData& data) {
   const fs::path entry = dir / name;
-  std::error_code error;
-  // The kernel's entries are links to the device directories; a link is followed.
-  if (!fs::is_directory(entry, error)) {
-    return SourceError{entry.string(), error ? LowerFirst(error.message()) : "not a directory"};
-  }
   Device device{data, std::nullopt, {SourceKind::kSysfs, dir.string(), name}};
   const IdResult id = ReadIdFile(entry / kIdFile);
   if (const auto* fault = std::get_if<IdError>(&id))
     return SourceError{entry.string(), fault->message};
+  std::error_code error;
+  // An id file found is in a directory; without one, the entry may be none. The kernel's
+  // entries are links to the device directories; a link is followed.
+  if (std::holds_alternative<NoIdFile>(id) && !fs::is_directory(entry, error)) {
+    return SourceError{entry.string(), error ? LowerFirst(error.message()) : "not a directory"};
+  }
   if (const auto* bytes = std::get_if<RomBytes>(&id)) {
     // The kernel names a device from the same bytes: a mismatch means a tree not made by it.
     if (!std::equal(data.begin(), data.end(), bytes->begin())) {

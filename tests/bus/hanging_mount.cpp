@@ -1,6 +1,6 @@
 #include "hanging_mount.h"
 
-#define FUSE_USE_VERSION 31
+#define FUSE_USE_VERSION 312
 #include <fuse.h>
 
 #include <sys/stat.h>
@@ -131,7 +131,11 @@ HangingMount::HangingMount(Hang hang) {
   }
   fuse_ = made;
   // Several threads, so that the requests other than the waiting one are answered.
-  loop_ = std::thread([made] { fuse_loop_mt(made, 0); });
+  loop_ = std::thread([made] {
+    fuse_loop_config* config = fuse_loop_cfg_create();
+    fuse_loop_mt(made, config);
+    fuse_loop_cfg_destroy(config);
+  });
 }
 
 HangingMount::~HangingMount() {

@@ -131,9 +131,12 @@ void TestRomcrcBus::lists() {
   QFETCH(QByteArray, out);
   QFETCH(QByteArray, err);
   QFETCH(int, status);
-  if (arguments.contains("--bus=HANGING") && !hanging_->mounted()) {
-    QSKIP(qPrintable(hanging_->error()));
-  }
+  const bool hanging = arguments.contains("--bus=HANGING");
+  if (hanging && !hanging_->mounted()) QSKIP(qPrintable(hanging_->error()));
+  // A sanitized build's leak check at exit first stops every thread, which one waiting on
+  // the mount never does; so romcrc goes without it there.
+  const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+  if (hanging) qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
 
   const QList<std::pair<QByteArray, QString>> places = {
       {"TREE", tree_.path()},
@@ -148,6 +151,7 @@ void TestRomcrcBus::lists() {
     err.replace(name, place.toUtf8());
   }
   const Outcome outcome = RunRomcrc(arguments, {}, {}, kListingDeadlineMs);
+  qputenv("ASAN_OPTIONS", sanitizer);
   QCOMPARE(outcome.err, err);
   QCOMPARE(outcome.out, out);
   QCOMPARE(outcome.status, status);

@@ -811,6 +811,11 @@ void TestForm1Menus::closingTheWindowEndsTheProcess() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kCloseWhileReading, "1");
   environment.insert(kW1Devices, mount ? mount->path() : QString());
+  // A sanitized build's leak check at exit first stops every thread, which one waiting on
+  // the mount never does; so the window goes without it there.
+  if (mount) {
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  }
   environment.insert(kOwserver, addresses.join(' '));
   QProcess window;
   window.setProcessEnvironment(environment);
