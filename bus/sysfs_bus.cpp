@@ -55,7 +55,7 @@ std::string KindOfFile(mode_t mode) {
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISDIR(mode)) return "a directory";
-  return "no regular file";
+  return "an unknown kind of file";
 }
 
 IdError NotAFile(mode_t mode) {
@@ -204,7 +204,9 @@ Listing Await(SysfsRead& read, const ReadLimits& limits) {
       read.listing.errors.push_back(
           {read.dir.string(),
            "not done within " + DurationText(limits.total) +
-               (read.unread > 0 ? "; " + std::to_string(read.unread) + " devices not read" : "")});
+               (read.unread > 0 ? "; " + std::to_string(read.unread) +
+                                      (read.unread == 1 ? " device" : " devices") + " not read"
+                                : "")});
       break;
     }
     if (now < read.step_start + limits.step) continue;  // a later step is under way
