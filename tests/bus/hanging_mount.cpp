@@ -17,12 +17,14 @@
 namespace {
 
 using Hang = HangingMount::Hang;
+using namespace std::string_view_literals;
 
 constexpr std::string_view kRoot = "/";
 // The devices in the order of their names, the first of which hangs.
 constexpr std::array<std::string_view, 2> kDevices = {"28-0000056b3c1d", "3a-0000c53a0000"};
-constexpr std::array<std::string_view, 2> kIds = {"\x28\x1D\x3C\x6B\x05\x00\x00\x9B",
-                                                  "\x3A\x00\x00\x3A\xC5\x00\x00\xAA"};
+// With their NUL bytes: sv, not a C string.
+constexpr std::array<std::string_view, 2> kIds = {"\x28\x1D\x3C\x6B\x05\x00\x00\x9B"sv,
+                                                  "\x3A\x00\x00\x3A\xC5\x00\x00\xAA"sv};
 constexpr std::string_view kIdFile = "/id";
 
 HangingMount::State& StateOf() {
@@ -86,6 +88,7 @@ int Read(const char* path, char* buffer, std::size_t size, off_t offset, fuse_fi
     state.Wait();
     return -EIO;
   }
+  if (state.hang == Hang::kSlowIdFiles && offset == 0) state.Wait(HangingMount::kSlowReadMs);
   const std::string_view id = kIds[device];
   if (offset >= static_cast<off_t>(id.size())) return 0;
   const std::size_t count = std::min(size, id.size() - static_cast<std::size_t>(offset));
@@ -104,9 +107,10 @@ constexpr fuse_operations kOperations = [] {
 
 }  // namespace
 
-void HangingMount::State::Wait() {
+void HangingMount::State::Wait(int ms) {
   std::unique_lock lock(mutex);
-  released_signal.wait(lock, [this] { return released; });
+  if (ms < 0) return released_signal.wait(lock, [this] { return released; });
+  released_signal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return released; });
 }
 
 HangingMount::HangingMount(Hang hang) {

@@ -45,12 +45,17 @@ Entry Fifo(const QString& path) {
 }
 
 // What is read: a directory of the test's own, none, a file, or a tree on a mount that
-// never answers listing its directory or reading an id file.
-enum class Root { kDirectory, kMissing, kFile, kHangingListing, kHangingIdFile };
+// never answers listing its directory or reading an id file, or answers each slowly.
+enum class Root { kDirectory, kMissing, kFile, kHangingListing, kHangingIdFile, kSlowIdFiles };
 
 // Short limits for the mounts that hang, so that their rows take a moment.
 constexpr orvik::bus::ReadLimits kShortLimits{std::chrono::milliseconds(200),
                                               std::chrono::milliseconds(1000)};
+// A whole shorter than two slow reads, each well within its step: the first device is
+// read, the second is under way when the time is over.
+constexpr orvik::bus::ReadLimits kShortWhole{
+    std::chrono::milliseconds(3 * HangingMount::kSlowReadMs),
+    std::chrono::milliseconds(3 * HangingMount::kSlowReadMs / 2)};
 
 }  // namespace
 
@@ -174,6 +179,9 @@ void TestSysfsBus::readsTree_data() {
   QTest::newRow("a mount that never gives the first id file: where it stopped, and what is left")
       << Root::kHangingIdFile << QList<Entry>{} << QStringList{}
       << QStringList{"ROOT/28-0000056b3c1d: not read within 200 ms; 1 more not read"};
+  QTest::newRow("a mount that answers slowly: what was read by the whole's limit")
+      << Root::kSlowIdFiles << QList<Entry>{} << QStringList{right18b20}
+      << QStringList{"ROOT: not done within 600 ms; 1 device not read"};
 }
 
 void TestSysfsBus::readsTree() {
@@ -187,12 +195,13 @@ void TestSysfsBus::readsTree() {
   fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
   std::optional<HangingMount> mount;
   orvik::bus::ReadLimits limits;
-  if (root == Root::kHangingListing || root == Root::kHangingIdFile) {
-    mount.emplace(root == Root::kHangingListing ? HangingMount::Hang::kListing
-                                                : HangingMount::Hang::kIdFile);
+  if (root == Root::kHangingListing || root == Root::kHangingIdFile || root == Root::kSlowIdFiles) {
+    mount.emplace(root == Root::kHangingListing  ? HangingMount::Hang::kListing
+                  : root == Root::kHangingIdFile ? HangingMount::Hang::kIdFile
+                                                 : HangingMount::Hang::kSlowIdFiles);
     if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
     dir = mount->path().toStdString();
-    limits = kShortLimits;
+    limits = root == Root::kSlowIdFiles ? kShortWhole : kShortLimits;
   }
   if (root == Root::kDirectory) fs::create_directories(dir);
   if (root == Root::kFile) {
