@@ -1,30 +1,60 @@
 #include <orvik/bus/device_listing.h>
 
+#include <algorithm>
 #include <future>
 #include <iterator>
 
 #include <orvik/bus/sysfs_bus.h>
 
 namespace orvik::bus {
+namespace {
 
-std::vector<Listing> ListDevices(std::span<const BusSource> sources, const NetworkLimits& limits) {
-  // A thread for each server where one can be had; otherwise get() reads it here.
+namespace fs = std::filesystem;
+
+// "/sys/bus/w1/devices/", "/sys/bus/w1/./devices": the path without dots or a last slash.
+fs::path Normal(const fs::path& dir) {
+  fs::path normal = dir.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+bool SameHost(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+}  // namespace
+
+bool SameSource(const BusSource& a, const BusSource& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* dir = std::get_if<fs::path>(&a)) return Normal(*dir) == Normal(std::get<0>(b));
+  const auto& server = std::get<ServerAddress>(a);
+  const auto& other = std::get<ServerAddress>(b);
+  return server.port == other.port && SameHost(server.host, other.host);
+}
+
+std::string SourceName(const BusSource& source) {
+  if (const auto* dir = std::get_if<fs::path>(&source)) return dir->string();
+  return "owserver " + std::get<ServerAddress>(source).Text();
+}
+
+Listing ReadSource(const BusSource& source, const ReadLimits& limits) {
+  if (const auto* dir = std::get_if<fs::path>(&source)) return ReadSysfsBus(*dir, limits);
+  return ReadOwserver(std::get<ServerAddress>(source), limits);
+}
+
+std::vector<Listing> ListDevices(std::span<const BusSource> sources, const ReadLimits& limits) {
+  // A thread for each source where one can be had; otherwise get() reads it here.
   constexpr auto kPolicy = std::launch::async | std::launch::deferred;
-  std::vector<std::future<Listing>> servers;
+  std::vector<std::future<Listing>> readings;
   for (const BusSource& source : sources) {
-    if (const auto* address = std::get_if<ServerAddress>(&source)) {
-      servers.push_back(std::async(kPolicy, ReadOwserver, *address, limits));
-    }
+    readings.push_back(
+        std::async(kPolicy, [&source, &limits] { return ReadSource(source, limits); }));
   }
   std::vector<Listing> listings;
-  auto server = servers.begin();
-  for (const BusSource& source : sources) {
-    if (const auto* dir = std::get_if<std::filesystem::path>(&source)) {
-      listings.push_back(ReadSysfsBus(*dir));
-    } else {
-      listings.push_back((server++)->get());
-    }
-  }
+  for (std::future<Listing>& reading : readings) listings.push_back(reading.get());
   return listings;
 }
 

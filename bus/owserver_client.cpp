@@ -25,6 +25,22 @@ constexpr char kPathSeparator = '/';
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
 
+// A listing's entry, as long as a device's: a bus of ten thousand devices, far more than
+// a real one holds, is listed in the largest answer.
+constexpr std::string_view kListingEntry = "/uncached/28.1D3C6B050000,";
+constexpr std::int32_t kDevicesInLargestAnswer = 40'000;
+static_assert(kDevicesInLargestAnswer * static_cast<std::int32_t>(kListingEntry.size()) <=
+              owserver::kMaxPayload);
+static_assert(kDevicesInLargestAnswer >= 10'000);
+static_assert(kListingEntry.starts_with(kRoot));
+static_assert(owserver::kMaxPayload % owserver::kMebibyte == 0);
+
+// "1 MiB allowed (room for 40000 devices)".
+std::string LargestAnswerText() {
+  return std::to_string(owserver::kMaxPayload / owserver::kMebibyte) + " MiB allowed (room for " +
+         std::to_string(kDevicesInLargestAnswer) + " devices)";
+}
+
 struct Answer {
   std::int32_t ret = 0;
   std::string payload;
@@ -34,29 +50,23 @@ struct Answer {
 // whenever it does not.
 class Session {
  public:
-  Session(const ServerAddress& address, const NetworkLimits& limits)
+  Session(const ServerAddress& address, const ReadLimits& limits)
       : address_(address), timing_(limits) {}
   // The connection keeps a pointer to the timing.
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   Answer Ask(MessageType type, std::string_view path, std::int32_t size) {
-    if (!connection_) connection_ = Connection::Open(address_, timing_);
-    connection_->Send(owserver::EncodeRequest(type, path, size));
-    owserver::Header header;
-    do {
-      owserver::HeaderBytes bytes{};
-      connection_->Receive(bytes, false);
-      header = owserver::DecodeHeader(bytes);
-    } while (header.payload == owserver::kKeepAlivePayload);
+    const std::vector<std::byte> request = owserver::EncodeRequest(type, path, size);
+    owserver::Header header = SendRequest(request);
+    while (header.payload == owserver::kKeepAlivePayload) header = ReceiveHeader();
     if (header.payload < 0) {
       throw NetworkError("answered a payload length of " + std::to_string(header.payload) +
                          ": no owserver protocol");
     }
     if (header.payload > owserver::kMaxPayload) {
       throw NetworkError("announced an answer of " + std::to_string(header.payload) +
-                         " bytes, more than the " + std::to_string(owserver::kMaxPayload) +
-                         " allowed: no owserver protocol");
+                         " bytes, more than the " + LargestAnswerText() + ": no owserver protocol");
     }
     Answer answer{header.type_or_ret, std::string(static_cast<std::size_t>(header.payload), '\0')};
     connection_->Receive(std::as_writable_bytes(std::span(answer.payload)), true);
@@ -65,6 +75,31 @@ class Session {
   }
 
  private:
+  // Sends REQUEST and waits for the first header of the answer. A server may close a
+  // connection it said it would keep, between two requests, which shows only when it is
+  // used again: a kept connection found closed before a byte of the answer is asked
+  // again on a new one, once.
+  owserver::Header SendRequest(std::span<const std::byte> request) {
+    if (connection_) {
+      try {
+        connection_->Send(request);
+        return ReceiveHeader();
+      } catch (const NetworkError& error) {
+        connection_.reset();
+        if (error.kind() != NetworkError::Kind::kDropped) throw;
+      }
+    }
+    connection_ = Connection::Open(address_, timing_);
+    connection_->Send(request);
+    return ReceiveHeader();
+  }
+
+  owserver::Header ReceiveHeader() {
+    owserver::HeaderBytes bytes{};
+    connection_->Receive(bytes, false);
+    return owserver::DecodeHeader(bytes);
+  }
+
   ServerAddress address_;
   Timing timing_;
   std::optional<Connection> connection_;
@@ -128,7 +163,7 @@ std::variant<Device, SourceError> ReadDevice(Session& session, const ServerAddre
 
 }  // namespace
 
-Listing ReadOwserver(const ServerAddress& address, const NetworkLimits& limits) {
+Listing ReadOwserver(const ServerAddress& address, const ReadLimits& limits) {
   Listing listing;
   const std::string server = "owserver " + address.Text();
   try {

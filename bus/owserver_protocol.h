@@ -29,8 +29,10 @@ inline constexpr std::int32_t kFormatFamilyDotId = 0 << kDeviceFormatShift;
 
 // The payload length of a keep-alive, which a server sends while it is still at work.
 inline constexpr std::int32_t kKeepAlivePayload = -1;
-// No answer this client asks for comes near this; a longer one is garbage, never allocated.
-inline constexpr std::int32_t kMaxPayload = 64 * 1024;
+// No answer this client asks for comes near this (a listing of tens of thousands of
+// devices fits); a longer one is garbage, never allocated.
+inline constexpr std::int32_t kMebibyte = 1 << 20;
+inline constexpr std::int32_t kMaxPayload = kMebibyte;
 
 struct Header {
   std::int32_t version = 0;

@@ -38,6 +38,12 @@ Waited WaitFor(int fd, short events, const Timing& timing) {
   throw NetworkError(what + " within " + DurationText(timing.limits.step));
 }
 
+// A send or receive that failed because the server had let the connection go.
+NetworkError::Kind Dropped(int error) {
+  return error == EPIPE || error == ECONNRESET ? NetworkError::Kind::kDropped
+                                               : NetworkError::Kind::kOther;
+}
+
 // Connect's answer when a step passed without a connection.
 constexpr int kNoConnectionInTime = -1;
 
@@ -73,7 +79,9 @@ Connection Connection::Open(const ServerAddress& address, const Timing& timing) 
   if (last_error == kNoConnectionInTime) {
     throw NetworkError("no connection within " + DurationText(timing.limits.step));
   }
-  throw NetworkError(ErrnoText(last_error), last_error == ECONNREFUSED);
+  throw NetworkError(ErrnoText(last_error), last_error == ECONNREFUSED
+                                                ? NetworkError::Kind::kRefused
+                                                : NetworkError::Kind::kOther);
 }
 
 Connection::Connection(Connection&& other) noexcept
@@ -100,7 +108,7 @@ void Connection::Send(std::span<const std::byte> bytes) {
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      throw NetworkError("cannot send: " + ErrnoText(errno));
+      throw NetworkError("cannot send: " + ErrnoText(errno), Dropped(errno));
     }
     bytes = bytes.subspan(static_cast<std::size_t>(sent));
   }
@@ -112,14 +120,17 @@ void Connection::Receive(std::span<std::byte> bytes, bool started) {
     const Waited waited = WaitFor(fd_, POLLIN, *timing_);
     if (waited != Waited::kReady) ThrowTimeOver(waited, *timing_, "no answer");
     const ssize_t got = ::recv(fd_, bytes.data(), bytes.size(), 0);
+    const bool unanswered = !started && bytes.size() == wanted;
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      throw NetworkError("cannot receive: " + ErrnoText(errno));
+      throw NetworkError("cannot receive: " + ErrnoText(errno),
+                         unanswered ? Dropped(errno) : NetworkError::Kind::kOther);
     }
     if (got == 0) {
-      throw NetworkError(!started && bytes.size() == wanted
-                             ? "closed the connection without an answer"
-                             : "closed the connection in the middle of an answer");
+      if (unanswered) {
+        throw NetworkError("closed the connection without an answer", NetworkError::Kind::kDropped);
+      }
+      throw NetworkError("closed the connection in the middle of an answer");
     }
     bytes = bytes.subspan(static_cast<std::size_t>(got));
   }

@@ -5,7 +5,7 @@
 #include <span>
 #include <stdexcept>
 
-#include <orvik/bus/owserver_client.h>
+#include <orvik/bus/read_limits.h>
 #include <orvik/bus/server_address.h>
 
 namespace orvik::bus {
@@ -16,21 +16,27 @@ using Clock = std::chrono::steady_clock;
 // "connection refused", "no answer within 3 s".
 class NetworkError : public std::runtime_error {
  public:
-  explicit NetworkError(const std::string& message, bool refused = false)
-      : std::runtime_error(message), refused_(refused) {}
+  enum class Kind {
+    kOther,
+    kRefused,  // nothing listens at the address
+    kDropped,  // the server closed or reset the connection before a byte of the answer
+  };
 
-  // Nothing listens at the address.
-  bool refused() const { return refused_; }
+  explicit NetworkError(const std::string& message, Kind kind = Kind::kOther)
+      : std::runtime_error(message), kind_(kind) {}
+
+  Kind kind() const { return kind_; }
+  bool refused() const { return kind_ == Kind::kRefused; }
 
  private:
-  bool refused_;
+  Kind kind_;
 };
 
 // The limits of one server's listing, and the moment its whole time is over.
 struct Timing {
-  explicit Timing(const NetworkLimits& limits) : limits(limits), end(Clock::now() + limits.total) {}
+  explicit Timing(const ReadLimits& limits) : limits(limits), end(Clock::now() + limits.total) {}
 
-  NetworkLimits limits;
+  ReadLimits limits;
   Clock::time_point end;
 };
 
@@ -48,7 +54,7 @@ class Connection {
 
   void Send(std::span<const std::byte> bytes);
   // Exactly as many bytes as fit: a connection closed before that is an error, worded
-  // by whether the answer has STARTED before these bytes.
+  // by whether the answer has STARTED before these bytes (and kDropped when it has not).
   void Receive(std::span<std::byte> bytes, bool started);
 
  private:

@@ -77,15 +77,23 @@ bool IsBusOption(std::string_view argument) {
 
 void AnswerBusOptions(std::span<const std::string_view> arguments, Answers& answers) {
   std::vector<bus::BusSource> sources;
+  // A bus named twice is listed once, where it was first named.
+  const auto add = [&sources](bus::BusSource source) {
+    if (std::none_of(sources.begin(), sources.end(), [&source](const bus::BusSource& named) {
+          return bus::SameSource(named, source);
+        })) {
+      sources.push_back(std::move(source));
+    }
+  };
   for (std::string_view argument : arguments) {
     if (const auto dir = OptionValue(argument, kBusOption)) {
-      sources.emplace_back(std::filesystem::path(dir->empty() ? bus::kSysfsDevicesDir : *dir));
+      add(std::filesystem::path(dir->empty() ? bus::kSysfsDevicesDir : *dir));
     } else if (const auto server = OptionValue(argument, kOwserverOption)) {
       auto address = bus::ParseServerAddress(*server);
       if (const auto* error = std::get_if<bus::AddressError>(&address)) {
         return answers.Fail(std::string(argument) + ": " + error->message);
       }
-      sources.emplace_back(std::get<bus::ServerAddress>(std::move(address)));
+      add(std::get<bus::ServerAddress>(std::move(address)));
     } else {
       return answers.Fail(std::string(argument) +
                           ": --bus and --owserver take no other arguments; --bus=DIR names a "

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <orvik/core/text_characters.h>
@@ -52,6 +53,12 @@ LineReader::Fill LineReader::Refill() {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
     if (got < 0 && errno == EINTR) continue;
+    // A descriptor left non-blocking by whoever shared it (some terminals and programs
+    // do) has no input yet: wait for it, as a blocking read would.
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd input{fd_, POLLIN, 0};
+      if (::poll(&input, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     if (got < 0) {
       error_ = errno;
       return Fill::kError;

@@ -25,7 +25,8 @@ enum class LongLines {
 };
 
 // Lines of a file descriptor read with read(2) into a buffer of its own, keeping at most
-// max_bytes of each line however long it is. The last line needs no line break.
+// max_bytes of each line however long it is. The last line needs no line break. A
+// non-blocking descriptor is waited on, as a blocking one is.
 //
 // An end of file ends the line it falls in; only one at the start of a line ends the
 // input. So on a terminal, Ctrl-D twice sends a line without Enter and reading goes on.

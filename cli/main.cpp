@@ -19,7 +19,13 @@ void Run(Arguments arguments, Answers& answers) {
   if (arguments.empty()) return romcrc::AnswerLines(STDIN_FILENO, answers);
   const std::string_view first = arguments.front();
   if (first == "--help" || first == "-h") return answers.Print(romcrc::kUsage);
-  if (first == "--version") return answers.Print(romcrc::VersionLine());
+  if (first == "--version") {
+    if (arguments.size() > 1) {
+      return answers.Fail(std::string(arguments[1]) +
+                          ": --version takes no other arguments; try romcrc --help");
+    }
+    return answers.Print(romcrc::VersionLine());
+  }
   if (first == "--data") {
     if (arguments.size() == 1) return answers.Fail("--data needs the bytes; try romcrc --help");
     // The HEX arguments follow --data, so the first of them is argument 2.

@@ -68,7 +68,10 @@ Options:
 Exit status: 0 when every code was read and every given check byte was right,
 1 when a check byte was wrong, 2 when some input, bus or owserver could not be
 read or the answers could not be written. Errors go to standard error, with the
-argument or line they were found in, or the bus, server or device.
+argument or line they were found in, or the bus, server or device. A reader
+that stops early (romcrc --scan < log | head -1) ends romcrc by SIGPIPE, as
+it ends grep and cat: quietly, with status 141 in the shell; where SIGPIPE
+is ignored, the broken pipe is an error, and the status 2.
 
 Examples:
   $ romcrc 281d3c6b050000

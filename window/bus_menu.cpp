@@ -1,7 +1,6 @@
 #include "bus_menu.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "bus_sources.h"
 #include "rom_code_entries.h"
@@ -30,8 +29,8 @@ BusMenu::BusMenu(QWidget* parent) : QMenu(tr("Read from the 1-Wire bus"), parent
   connect(this, &QMenu::aboutToShow, this, &BusMenu::Read);
 }
 
-// A read still under way when the window goes ends on its own thread, within the network's
-// timeouts; its watcher, and so its report, went with this menu.
+// A read still under way when the window goes is left to its thread, which ends within the
+// bus's limits or with the process; its watcher, and so its report, went with this menu.
 void BusMenu::Read() {
   if (unanswered_ > 0) return;  // the reads under way will show their devices
   WindowBuses buses = BusesFromEnvironment();
@@ -46,7 +45,7 @@ void BusMenu::Read() {
       --unanswered_;
       ShowListings();
     });
-    reading->setFuture(QtConcurrent::run(ReadBus, buses.buses[i]));
+    reading->setFuture(StartReading(buses.buses[i]));
   }
   ShowListings();
 }

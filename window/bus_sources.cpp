@@ -1,10 +1,14 @@
 #include "bus_sources.h"
 
+#include <QPromise>
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include <orvik/bus/server_address.h>
 #include <orvik/bus/sysfs_bus.h>
@@ -36,7 +40,13 @@ void AddOwservers(WindowBuses& buses) {
   for (const QString& name : named->split(kSeparators, Qt::SkipEmptyParts)) {
     auto parsed = bus::ParseServerAddress(name.toStdString());
     if (auto* address = std::get_if<bus::ServerAddress>(&parsed)) {
-      buses.buses.push_back({std::move(*address), false});
+      // A server named again is read once, where it was first named.
+      const bus::BusSource source = std::move(*address);
+      if (std::none_of(buses.buses.begin(), buses.buses.end(), [&source](const WindowBus& named) {
+            return bus::SameSource(named.source, source);
+          })) {
+        buses.buses.push_back({source, false});
+      }
     } else {
       buses.errors.push_back({std::string(kOwserverVariable) + " " + name.toStdString(),
                               std::get<bus::AddressError>(parsed).message});
@@ -54,10 +64,27 @@ WindowBuses BusesFromEnvironment() {
 }
 
 bus::Listing ReadBus(const WindowBus& bus) {
-  bus::Listing listing = bus::ListDevices(std::span(&bus.source, 1)).front();
+  bus::Listing listing = bus::ReadSource(bus.source);
   // A default bus that is simply not there is no fault; one that is there and fails is.
   if (bus.quiet) {
     std::erase_if(listing.errors, [](const bus::SourceError& error) { return error.absent; });
+  }
+  return listing;
+}
+
+QFuture<bus::Listing> StartReading(const WindowBus& bus) {
+  auto promise = std::make_shared<QPromise<bus::Listing>>();
+  promise->start();
+  QFuture<bus::Listing> listing = promise->future();
+  try {
+    std::thread([promise, bus] {
+      promise->addResult(ReadBus(bus));
+      promise->finish();
+    }).detach();
+  } catch (const std::system_error& error) {
+    promise->addResult(bus::Listing{
+        {}, {{bus::SourceName(bus.source), "cannot start reading: " + error.code().message()}}});
+    promise->finish();
   }
   return listing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <vector>
 
 #include <orvik/bus/device.h>
@@ -24,7 +25,7 @@ struct WindowBus {
 };
 
 struct WindowBuses {
-  std::vector<WindowBus> buses;
+  std::vector<WindowBus> buses;  // each once, in the order first named
   // The names in ORVIK_OWSERVER that are no server address.
   std::vector<bus::SourceError> errors;
 };
@@ -33,5 +34,10 @@ WindowBuses BusesFromEnvironment();
 
 // What the bus gave; a quiet one's "not there" left out. Call it from any thread.
 bus::Listing ReadBus(const WindowBus& bus);
+
+// ReadBus on a thread of its own, which nothing waits for: the window may close, and the
+// process end, while a silent server still holds the read. Every bus gets its thread at
+// once, so that each answers within its own limits however many there are.
+QFuture<bus::Listing> StartReading(const WindowBus& bus);
 
 }  // namespace orvik

@@ -1,11 +1,14 @@
 #include <QMap>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <variant>
 
 #include <orvik/bus/owserver_client.h>
+#include <orvik/core/rom_crc.h>
+#include "bounded_read.h"
 #include "faulty_server.h"
 
 namespace bus = orvik::bus;
@@ -20,7 +23,10 @@ constexpr qint32 kDirall = 7;
 constexpr qint32 kPersistent = 0x04;
 constexpr qint32 kNoSuchPath = -1;
 constexpr qint32 kNoEntry = -2;  // -ENOENT
-constexpr qint32 kLargestAnswer = 64 * 1024;
+constexpr qint32 kLargestAnswer = 1 << 20;
+const QString kLargestAnswerText = "1 MiB allowed (room for 40000 devices)";
+// What a reader may take beyond its own limit before the row fails, on a loaded machine.
+constexpr std::chrono::milliseconds kDeadlineMargin{2000};
 constexpr int kKeepAliveEveryMs = 50;
 
 // Two devices as the real owserver's fake adapters give them.
@@ -36,18 +42,20 @@ QByteArray Read(const QByteArray& address, qint32 flags = kPersistent) {
   return OwAnswer(static_cast<qint32>(address.size()), address, flags);
 }
 
-// Answers as owserver does: the listing for the directory, a read for each property
-// (a path it does not know is error -1), with BEFORE ahead of every answer.
+// The answer owserver gives: the listing for the directory, a read for each property (a
+// path it does not know is error -1).
+QByteArray OwserverAnswer(const OwRequest& request, const QByteArray& listing,
+                          const QMap<QByteArray, QByteArray>& reads, qint32 flags) {
+  if (request.type == kDirall) return OwAnswer(0, listing + '\0', flags);
+  return reads.value(request.path, OwAnswer(kNoSuchPath, {}, flags));
+}
+
+// Answers as owserver does, with BEFORE ahead of every answer.
 Handler Owserver(const QByteArray& listing, const QMap<QByteArray, QByteArray>& reads,
                  const QByteArray& before = {}, qint32 flags = kPersistent) {
   return [=](FaultyPeer& peer) {
     while (const auto request = peer.ReadRequest()) {
-      peer.Send(before);
-      if (request->type == kDirall) {
-        peer.Send(OwAnswer(0, listing + '\0', flags));
-      } else {
-        peer.Send(reads.value(request->path, OwAnswer(kNoSuchPath, {}, flags)));
-      }
+      peer.Send(before + OwserverAnswer(*request, listing, reads, flags));
       if ((flags & kPersistent) == 0) return;
     }
   };
@@ -55,6 +63,40 @@ Handler Owserver(const QByteArray& listing, const QMap<QByteArray, QByteArray>& 
 
 const QMap<QByteArray, QByteArray> kBothReads = {{kRead18b20, Read(kAddress18b20)},
                                                  {kRead2413, Read(kAddress2413)}};
+
+// Says it keeps each connection, yet closes it after one answer; a connection after the
+// first ANSWERING ones it closes without an answer.
+Handler ClosesKeptConnections(int answering) {
+  auto connections = std::make_shared<std::atomic<int>>(0);
+  return [=](FaultyPeer& peer) {
+    const auto request = peer.ReadRequest();
+    if (!request || ++*connections > answering) return;
+    peer.Send(OwserverAnswer(*request, kListing, kBothReads, kPersistent));
+  };
+}
+
+// A bus of COUNT DS18B20s, 28.000000000001 on, and the device lines they give.
+struct LargeBus {
+  QByteArray listing;
+  QMap<QByteArray, QByteArray> reads;
+  QStringList devices;
+};
+LargeBus MakeLargeBus(int count) {
+  LargeBus bus;
+  for (int i = 1; i <= count; ++i) {
+    const QByteArray name = "28." + QByteArray::number(i, 16).toUpper().rightJustified(12, '0');
+    std::array<std::uint8_t, orvik::kRomCodeDataBytes> data{};
+    const QByteArray bytes = QByteArray::fromHex(name.mid(0, 2) + name.mid(3));
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    const QByteArray address =
+        bytes.toHex().toUpper() +
+        QByteArray(1, static_cast<char>(orvik::ComputeRomCrc(data))).toHex().toUpper();
+    bus.listing += (i > 1 ? ",/uncached/" : "/uncached/") + name;
+    bus.reads.insert("/uncached/" + name + "/address", Read(address));
+    bus.devices << QString("%1 right /%2").arg(address, name);
+  }
+  return bus;
+}
 
 // Reads the request, then sends BYTES and keeps the connection open, or closes it.
 Handler AnswerOnce(const QByteArray& bytes, bool hold) {
@@ -142,6 +184,12 @@ void TestOwserverFaults::endsInAnswerOrError_data() {
   QTest::newRow("a listing of the largest answer allowed")
       << Owserver(PaddedListing(kLargestAnswer), kBothReads) << kStep << kTotal
       << QStringList{kDevice18b20} << QStringList{};
+  const LargeBus large = MakeLargeBus(10'000);
+  QTest::newRow("a bus of ten thousand devices")
+      << Owserver(large.listing, large.reads) << kStep << kTotal << large.devices << QStringList{};
+  QTest::newRow("a kept connection that the server closed: asked again on a new one")
+      << ClosesKeptConnections(100) << kStep << kTotal << QStringList{kDevice18b20, kDevice2413}
+      << QStringList{};
 
   QTest::newRow("refuses the connection")
       << Handler() << kStep << kTotal << QStringList{}
@@ -164,6 +212,9 @@ void TestOwserverFaults::endsInAnswerOrError_data() {
   QTest::newRow("closes before answering")
       << AnswerOnce({}, false) << kStep << kTotal << QStringList{}
       << QStringList{"owserver SERVER: closed the connection without an answer"};
+  QTest::newRow("closes a kept connection, and the new one too, before answering")
+      << ClosesKeptConnections(1) << kStep << kTotal << QStringList{}
+      << QStringList{"owserver SERVER: closed the connection without an answer"};
   QTest::newRow("closes in the middle of the header")
       << AnswerOnce(OwAnswer(0, kListing, kPersistent).left(10), false) << kStep << kTotal
       << QStringList{}
@@ -175,24 +226,21 @@ void TestOwserverFaults::endsInAnswerOrError_data() {
   QTest::newRow("one byte more than the largest answer allowed")
       << AnswerOnce(OwAnswer(0, {}, kPersistent, kLargestAnswer + 1), true) << kStep << kTotal
       << QStringList{}
-      << QStringList{
-             "owserver SERVER: announced an answer of 65537 bytes, more than the 65536 "
-             "allowed: no owserver protocol"};
+      << QStringList{"owserver SERVER: announced an answer of 1048577 bytes, more than the " +
+                     kLargestAnswerText + ": no owserver protocol"};
   QTest::newRow("a length of 2 GiB, never allocated")
       << AnswerOnce(OwAnswer(0, {}, kPersistent, 0x7FFFFFFF), true) << kStep << kTotal
       << QStringList{}
-      << QStringList{
-             "owserver SERVER: announced an answer of 2147483647 bytes, more than the 65536 "
-             "allowed: no owserver protocol"};
+      << QStringList{"owserver SERVER: announced an answer of 2147483647 bytes, more than the " +
+                     kLargestAnswerText + ": no owserver protocol"};
   QTest::newRow("an SSH server's greeting")
       << Handler([](FaultyPeer& peer) {
            peer.Send("SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n");
            peer.Hold();
          })
       << kStep << kTotal << QStringList{}
-      << QStringList{
-             "owserver SERVER: announced an answer of 841887789 bytes, more than the 65536 "
-             "allowed: no owserver protocol"};
+      << QStringList{"owserver SERVER: announced an answer of 841887789 bytes, more than the " +
+                     kLargestAnswerText + ": no owserver protocol"};
   QTest::newRow("a negative length that is no keep-alive")
       << AnswerOnce(OwAnswer(0, {}, kPersistent, -2), true) << kStep << kTotal << QStringList{}
       << QStringList{"owserver SERVER: answered a payload length of -2: no owserver protocol"};
@@ -222,9 +270,13 @@ void TestOwserverFaults::endsInAnswerOrError() {
     refusing = std::make_unique<RefusingPort>();
     port = refusing->port();
   }
-  const bus::NetworkLimits limits{std::chrono::milliseconds(stepMs),
-                                  std::chrono::milliseconds(totalMs)};
-  const bus::Listing listing = bus::ReadOwserver({"127.0.0.1", port}, limits);
+  const bus::ReadLimits limits{std::chrono::milliseconds(stepMs),
+                               std::chrono::milliseconds(totalMs)};
+  const auto read = ReadWithin(limits.total + kDeadlineMargin, [port, limits] {
+    return bus::ReadOwserver({"127.0.0.1", port}, limits);
+  });
+  QVERIFY2(read, "still reading at the test's deadline");
+  const bus::Listing& listing = *read;
 
   QStringList read_devices, read_errors;
   for (const auto& device : listing.devices) read_devices << Show(device);

@@ -1,18 +1,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <orvik/bus/sysfs_bus.h>
+#include "bounded_read.h"
+#include "hanging_mount.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
-// One thing in a tree: a directory, a file with its bytes, or a link to another path.
+// One thing in a tree: a directory, a file with its bytes, a link to another path, or a
+// FIFO (mkfifo).
 struct Entry {
-  enum Kind { kDirectory, kFile, kLink };
+  enum Kind { kDirectory, kFile, kLink, kFifo };
   Kind kind = kDirectory;
   QString path;  // from the directory that is read
   QByteArray bytes;
@@ -32,8 +40,22 @@ Entry Id(const QString& name, const char* hex) {
 Entry Link(const QString& path, const QString& target) {
   return {Entry::kLink, path, {}, target};
 }
+Entry Fifo(const QString& path) {
+  return {Entry::kFifo, path, {}, {}};
+}
 
-enum class Root { kDirectory, kMissing, kFile };
+// What is read: a directory of the test's own, none, a file, or a tree on a mount that
+// never answers listing its directory or reading an id file, or answers each slowly.
+enum class Root { kDirectory, kMissing, kFile, kHangingListing, kHangingIdFile, kSlowIdFiles };
+
+// Short limits for the mounts that hang, so that their rows take a moment.
+constexpr orvik::bus::ReadLimits kShortLimits{std::chrono::milliseconds(200),
+                                              std::chrono::milliseconds(1000)};
+// A whole shorter than two slow reads, each well within its step: the first device is
+// read, the second is under way when the time is over.
+constexpr orvik::bus::ReadLimits kShortWhole{
+    std::chrono::milliseconds(3 * HangingMount::kSlowReadMs),
+    std::chrono::milliseconds(3 * HangingMount::kSlowReadMs / 2)};
 
 }  // namespace
 
@@ -48,7 +70,9 @@ void Make(const fs::path& root, const Entry& entry) {
   if (entry.kind == Entry::kFile) {
     std::ofstream(path, std::ios::binary).write(entry.bytes.constData(), entry.bytes.size());
   } else if (entry.kind == Entry::kLink) {
-    fs::create_directory_symlink(entry.target.toStdString(), path);
+    fs::create_symlink(entry.target.toStdString(), path);
+  } else if (entry.kind == Entry::kFifo) {
+    QVERIFY(::mkfifo(path.c_str(), 0644) == 0);
   }
 }
 
@@ -119,6 +143,16 @@ void TestSysfsBus::readsTree_data() {
       << QStringList{}
       << QStringList{"ROOT/02-00000001b81c: id holds more than 8 bytes; a ROM code has 8",
                      "ROOT/28-0000056b3c1d: id holds 7 bytes; a ROM code has 8"};
+  // Nothing writes to it, so that a read would wait for ever; it is refused at once.
+  QTest::newRow("an id file that is a FIFO; the others are still read")
+      << Root::kDirectory << QList<Entry>{Fifo(ds18b20 + "/id"), Id(ds1991, "021CB801000000A2")}
+      << QStringList{right1991} << QStringList{"ROOT/28-0000056b3c1d: id is a FIFO, not a file"};
+  QTest::newRow("an id file that leads to a device without end")
+      << Root::kDirectory << QList<Entry>{Dir(ds18b20), Link(ds18b20 + "/id", "/dev/zero")}
+      << QStringList{} << QStringList{"ROOT/28-0000056b3c1d: id is a character device, not a file"};
+  QTest::newRow("a FIFO where a device directory should be")
+      << Root::kDirectory << QList<Entry>{Fifo(ds18b20)} << QStringList{}
+      << QStringList{"ROOT/28-0000056b3c1d: not a directory"};
   QTest::newRow("an id file of another code than the name")
       << Root::kDirectory << QList<Entry>{Id(ds18b20, "021CB801000000A2")} << QStringList{}
       << QStringList{
@@ -138,6 +172,16 @@ void TestSysfsBus::readsTree_data() {
   QTest::newRow("a file where the directory should be")
       << Root::kFile << QList<Entry>{} << QStringList{}
       << QStringList{"ROOT: cannot list the devices: not a directory"};
+  // A network or FUSE mount whose server has gone: the reader gives up at its step.
+  QTest::newRow("a mount that never lists the directory")
+      << Root::kHangingListing << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT: devices not listed within 200 ms"};
+  QTest::newRow("a mount that never gives the first id file: where it stopped, and what is left")
+      << Root::kHangingIdFile << QList<Entry>{} << QStringList{}
+      << QStringList{"ROOT/28-0000056b3c1d: not read within 200 ms; 1 more not read"};
+  QTest::newRow("a mount that answers slowly: what was read by the whole's limit")
+      << Root::kSlowIdFiles << QList<Entry>{} << QStringList{right18b20}
+      << QStringList{"ROOT: not done within 600 ms; 1 device not read"};
 }
 
 void TestSysfsBus::readsTree() {
@@ -148,7 +192,17 @@ void TestSysfsBus::readsTree() {
 
   const QTemporaryDir temporary;
   QVERIFY(temporary.isValid());
-  const fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
+  fs::path dir = fs::path(temporary.path().toStdString()) / "bus" / "w1" / "devices";
+  std::optional<HangingMount> mount;
+  orvik::bus::ReadLimits limits;
+  if (root == Root::kHangingListing || root == Root::kHangingIdFile || root == Root::kSlowIdFiles) {
+    mount.emplace(root == Root::kHangingListing  ? HangingMount::Hang::kListing
+                  : root == Root::kHangingIdFile ? HangingMount::Hang::kIdFile
+                                                 : HangingMount::Hang::kSlowIdFiles);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    dir = mount->path().toStdString();
+    limits = root == Root::kSlowIdFiles ? kShortWhole : kShortLimits;
+  }
   if (root == Root::kDirectory) fs::create_directories(dir);
   if (root == Root::kFile) {
     fs::create_directories(dir.parent_path());
@@ -156,7 +210,11 @@ void TestSysfsBus::readsTree() {
   }
   for (const Entry& entry : tree) Make(dir, entry);
 
-  const orvik::bus::Listing listing = orvik::bus::ReadSysfsBus(dir);
+  // Within the reader's own limit, with time to spare for a loaded machine.
+  const auto read = ReadWithin(limits.total + 2s,
+                               [dir, limits] { return orvik::bus::ReadSysfsBus(dir, limits); });
+  QVERIFY2(read, "still reading at the test's deadline");
+  const orvik::bus::Listing& listing = *read;
   const QString shown_root = QString::fromStdString(dir.string());
   QStringList read_devices, read_errors;
   for (const auto& device : listing.devices) read_devices << Show(device, shown_root);

@@ -24,21 +24,23 @@ struct Outcome {
 // streams, or the way it takes signals.
 using ChildSetup = std::function<void()>;
 
+// A program that has not ended by TIMEOUT_MS is killed, and the outcome has no status.
 inline Outcome Run(const QString& program, const QStringList& arguments,
-                   const QByteArray& input = {}, const ChildSetup& setup = {}) {
+                   const QByteArray& input = {}, const ChildSetup& setup = {},
+                   int timeout_ms = kTimeoutMs) {
   QProcess process;
   if (setup) process.setChildProcessModifier(setup);
   process.start(program, arguments);
   if (!process.waitForStarted(kTimeoutMs)) return {};
   process.write(input);
   process.closeWriteChannel();
-  if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+  if (!process.waitForFinished(timeout_ms) || process.exitStatus() != QProcess::NormalExit) {
     return {};
   }
   return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
 }
 
 inline Outcome RunRomcrc(const QStringList& arguments, const QByteArray& input = {},
-                         const ChildSetup& setup = {}) {
-  return Run(QStringLiteral(ROMCRC_PATH), arguments, input, setup);
+                         const ChildSetup& setup = {}, int timeout_ms = kTimeoutMs) {
+  return Run(QStringLiteral(ROMCRC_PATH), arguments, input, setup, timeout_ms);
 }

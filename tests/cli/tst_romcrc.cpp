@@ -1,6 +1,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
@@ -61,7 +62,8 @@ bool WriteAll(int fd, QByteArray bytes) {
   return true;
 }
 
-// The process's state in /proc is S (sleeping, here in a read), or the time is up.
+// The process's state in /proc is S (sleeping, here in a read) or Z (it has ended
+// instead), or the time is up.
 void WaitUntilAsleep(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
   QDeadlineTimer deadline(kTimeoutMs);
@@ -69,14 +71,23 @@ void WaitUntilAsleep(qint64 pid) {
     const QByteArray fields = stat.readAll();
     stat.close();
     const qsizetype name_end = fields.lastIndexOf(')');  // the name may hold blanks
-    if (name_end >= 0 && fields.mid(name_end + 2, 1) == "S") return;
+    const QByteArray state = fields.mid(name_end + 2, 1);
+    if (name_end >= 0 && (state == "S" || state == "Z")) return;
     QThread::msleep(1);
   }
 }
 
+// How the terminal is shared with romcrc: as it is, or left non-blocking (O_NONBLOCK) by
+// another program that shares it.
+enum class Blocking { kBlocking, kNonBlocking };
+// How the input ends once romcrc waits for more: the terminal hangs up, or Ctrl-D.
+enum class Ending { kHangUp, kEndOfFile };
+
 // romcrc reading a terminal (a pseudo-terminal without echo, as a person types into it),
-// its answers and errors on pipes. After the answers `before_hang_up` the terminal hangs up.
-Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up = {}) {
+// its answers and errors on pipes. After the answers `before_end`, with romcrc waiting for
+// more, the input ends.
+Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_end, Blocking blocking,
+                      Ending ending) {
   int master = -1;
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
@@ -88,20 +99,29 @@ Outcome RunOnTerminal(const QByteArray& typed, const QByteArray& before_hang_up 
   ::tcsetattr(slave, TCSANOW, &mode);
 
   QProcess process;
-  process.setChildProcessModifier([slave] { ::dup2(slave, STDIN_FILENO); });
+  process.setChildProcessModifier([slave, blocking] {
+    ::dup2(slave, STDIN_FILENO);
+    if (blocking == Blocking::kNonBlocking) {
+      ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    }
+  });
   process.start(QStringLiteral(ROMCRC_PATH), {});
   ::close(slave);
   Outcome outcome;
   if (process.waitForStarted(kTimeoutMs) && WriteAll(master, typed)) {
-    if (!before_hang_up.isEmpty()) {
-      while (!outcome.out.startsWith(before_hang_up) && process.waitForReadyRead(kTimeoutMs)) {
+    if (!before_end.isEmpty()) {
+      while (!outcome.out.startsWith(before_end) && process.waitForReadyRead(kTimeoutMs)) {
         outcome.out += process.readAllStandardOutput();
       }
       // Only a read under way when the terminal hangs up fails; one started later finds
       // the end of the input. So wait until romcrc sleeps in its read.
       WaitUntilAsleep(process.processId());
-      ::close(master);
-      master = -1;
+      if (ending == Ending::kEndOfFile) {
+        WriteAll(master, "\x04");
+      } else {
+        ::close(master);
+        master = -1;
+      }
     }
     if (process.waitForFinished(kTimeoutMs) && process.exitStatus() == QProcess::NormalExit) {
       outcome.status = process.exitCode();
@@ -124,6 +144,8 @@ const QByteArray kReversed = kCode + "  check byte right, read reversed" + kFami
 }  // namespace
 
 Q_DECLARE_METATYPE(Stream)
+Q_DECLARE_METATYPE(Blocking)
+Q_DECLARE_METATYPE(Ending)
 
 class TestRomcrc : public QObject {
   Q_OBJECT
@@ -135,6 +157,8 @@ class TestRomcrc : public QObject {
   void brokenStreams();
   void terminal_data();
   void terminal();
+  void readerThatStopsEarly_data();
+  void readerThatStopsEarly();
   void errorsAmongAnswersOnOneStream();
   void helpExamplesRunAsShown();
   void argumentThatIsNoUtf8();
@@ -392,6 +416,10 @@ void TestRomcrc::answers_data() {
 
   QTest::newRow("version") << QStringList{"--version"} << none
                            << QByteArray("romcrc " ORVIK_VERSION "\n") << none << kAllRight;
+  QTest::newRow("version with more arguments")
+      << QStringList{"--version", "extra"} << none << none
+      << QByteArray("romcrc: extra: --version takes no other arguments; try romcrc --help\n")
+      << kUnreadable;
   QTest::newRow("unknown option") << QStringList{"--frobnicate", "281d3c6b050000"} << none << none
                                   << QByteArray(
                                          "romcrc: unknown option --frobnicate; try romcrc --help\n")
@@ -473,8 +501,10 @@ void TestRomcrc::brokenStreams() {
 }
 
 void TestRomcrc::terminal_data() {
+  QTest::addColumn<Blocking>("blocking");
   QTest::addColumn<QByteArray>("typed");
-  QTest::addColumn<QByteArray>("before_hang_up");
+  QTest::addColumn<QByteArray>("before_end");
+  QTest::addColumn<Ending>("ending");
   QTest::addColumn<QByteArray>("out");
   QTest::addColumn<QByteArray>("err");
   QTest::addColumn<int>("status");
@@ -485,39 +515,87 @@ void TestRomcrc::terminal_data() {
   const QByteArray long_end(1500, '0');  // Ctrl-D: a line without Enter, or at its start the end
 
   QTest::newRow("each answer as its line is typed, then a hang-up")
-      << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
-      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
+      << Blocking::kBlocking << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain << Ending::kHangUp
       << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
       << QByteArray(
              "romcrc: line 1: check byte 9C is wrong, the right one is 9B\n"
              "romcrc: cannot read standard input after line 2: Input/output error\n")
       << kUnreadable;
+  // After the lines there is nothing to read yet, which is no error: romcrc waits for more.
+  QTest::newRow("a terminal left non-blocking: each answer as its line is typed, then Ctrl-D")
+      << Blocking::kNonBlocking << QByteArray("28.0000056b3c1d.9c\n281d3c6b050000\n")
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain << Ending::kEndOfFile
+      << kCode + "  check byte 9C wrong" + kFamily + "\n" + kPlain
+      << QByteArray("romcrc: line 1: check byte 9C is wrong, the right one is 9B\n")
+      << kWrongCheckByte;
   QTest::newRow("Ctrl-D inside a too-long line ends it, and the count goes on")
+      << Blocking::kBlocking
       << long_start + end_of_file + long_end + end_of_file + end_of_file + "281d3c6b050000\n" +
              long_start + end_of_file + long_end + "\n28 1D 3G\n" + end_of_file
-      << none << kPlain
+      << none << Ending::kHangUp << kPlain
       << kLineTooLong.arg(1).toUtf8() + kLineTooLong.arg(3).toUtf8() +
              "romcrc: line 4, character 8 'G': not a hexadecimal digit or separator\n"
       << kUnreadable;
   QTest::newRow("a line sent with Ctrl-D twice, without Enter")
+      << Blocking::kBlocking
       << "281d3c6b05" + end_of_file + "0000" + end_of_file + end_of_file + "28 1D 3G\n" +
              end_of_file
-      << none << kPlain
+      << none << Ending::kHangUp << kPlain
       << QByteArray("romcrc: line 2, character 8 'G': not a hexadecimal digit or separator\n")
       << kUnreadable;
 }
 
 void TestRomcrc::terminal() {
+  QFETCH(Blocking, blocking);
   QFETCH(QByteArray, typed);
-  QFETCH(QByteArray, before_hang_up);
+  QFETCH(QByteArray, before_end);
+  QFETCH(Ending, ending);
   QFETCH(QByteArray, out);
   QFETCH(QByteArray, err);
   QFETCH(int, status);
 
-  const Outcome outcome = RunOnTerminal(typed, before_hang_up);
+  const Outcome outcome = RunOnTerminal(typed, before_end, blocking, ending);
   QCOMPARE(outcome.err, err);
   QCOMPARE(outcome.out, out);
   QCOMPARE(outcome.status, status);
+}
+
+// romcrc --scan < log | head -n 1, as a shell runs it: head goes after the first line, and
+// romcrc's next write finds no reader. Its status comes after it on standard error.
+void TestRomcrc::readerThatStopsEarly_data() {
+  QTest::addColumn<QString>("trap");  // the shell's, before the pipeline
+  QTest::addColumn<QByteArray>("err");
+  QTest::newRow("SIGPIPE as a shell has it: ended by it, quietly, as grep and cat are")
+      << QString() << QByteArray("status 141\n");
+  QTest::newRow("SIGPIPE ignored: the broken pipe is an error")
+      << QStringLiteral("trap '' PIPE; ")
+      << QByteArray("romcrc: cannot write standard output: Broken pipe\nstatus 2\n");
+}
+
+void TestRomcrc::readerThatStopsEarly() {
+  QFETCH(QString, trap);
+  QFETCH(QByteArray, err);
+
+  // Far more answers than the pipe and romcrc's buffer hold, so that a write comes after
+  // head has gone.
+  QTemporaryFile log;
+  QVERIFY(log.open());
+  for (int i = 0; i < 50'000; ++i) {
+    log.write(
+        "[    4.118123] w1_master_driver w1_bus_master1: Attaching one wire slave "
+        "28.02161f7444ee crc 9b\n");
+  }
+  log.close();
+  const Outcome outcome =
+      Run("/bin/sh",
+          {"-c", trap + R"sh({ "$0" --scan < "$1"; echo "status $?" >&2; } | head -n 1)sh",
+           ROMCRC_PATH, log.fileName()},
+          {}, [] { ::signal(SIGPIPE, SIG_DFL); });
+  QCOMPARE(outcome.out, QByteArray("line 1, character 74: 28 EE 44 74 1F 16 02 9B  check byte "
+                                   "right  DS18B20\n"));
+  QCOMPARE(outcome.err, err);
+  QCOMPARE(outcome.status, kAllRight);  // head's
 }
 
 // With both streams on one pipe (2>&1), each error follows the answer it belongs to even

@@ -4,7 +4,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <optional>
+
 #include "faulty_server.h"
+#include "hanging_mount.h"
 #include "owserver_process.h"
 #include "romcrc_process.h"
 
@@ -22,6 +27,8 @@ const QByteArray kTree =
     "3A 00 00 3A C5 00 00 AA  check byte right  DS2413  TREE/3a-0000c53a0000\n";
 const QByteArray kTreeWrong =
     "romcrc: TREE/28-0000056b3c1d: check byte 9C is wrong, the right one is 9B\n";
+// romcrc's own limit for a listing, 10 s, and time to spare on a loaded machine.
+constexpr int kListingDeadlineMs = 15'000;
 
 }  // namespace
 
@@ -38,11 +45,16 @@ class TestRomcrcBus : public QObject {
   RefusingPort refusing_;
   QTemporaryDir tree_;
   QTemporaryDir empty_;
+  QTemporaryDir fifo_;  // a device whose id file is a FIFO nothing writes to
+  std::optional<HangingMount> hanging_;
 };
 
 void TestRomcrcBus::initTestCase() {
   QVERIFY2(owserver_.Start({"--tester=28,01"}), qPrintable(owserver_.error()));
-  QVERIFY(tree_.isValid() && empty_.isValid());
+  QVERIFY(tree_.isValid() && empty_.isValid() && fifo_.isValid());
+  hanging_.emplace(HangingMount::Hang::kIdFile);
+  QVERIFY(QDir(fifo_.path()).mkpath("28-0000056b3c1d"));
+  QVERIFY(::mkfifo(QFile::encodeName(fifo_.path() + "/28-0000056b3c1d/id").constData(), 0644) == 0);
   const QDir tree(tree_.path());
   const auto id = [&](const QString& name, const char* hex) {
     QVERIFY(tree.mkpath(name));
@@ -68,14 +80,23 @@ void TestRomcrcBus::lists_data() {
       << QStringList{"--bus=TREE"} << kTree << kTreeWrong << kWrongCheckByte;
   QTest::newRow("a sysfs tree without devices prints nothing")
       << QStringList{"--bus=EMPTY"} << none << none << kAllRight;
+  QTest::newRow("a device whose id file is a FIFO")
+      << QStringList{"--bus=FIFODIR"} << none
+      << QByteArray("romcrc: FIFODIR/28-0000056b3c1d: id is a FIFO, not a file\n") << kUnreadable;
+  QTest::newRow("a tree on a mount that never gives the first id file")
+      << QStringList{"--bus=HANGING"} << none
+      << QByteArray("romcrc: HANGING/28-0000056b3c1d: not read within 3 s; 1 more not read\n")
+      << kUnreadable;
+  QTest::newRow("the same tree named twice, spelled two ways: listed once")
+      << QStringList{"--bus=TREE", "--bus=TREE/"} << kTree << kTreeWrong << kWrongCheckByte;
   QTest::newRow("a missing sysfs tree")
       << QStringList{"--bus=TREE/missing"} << none
       << QByteArray("romcrc: TREE/missing: cannot list the devices: no such file or directory\n")
       << kUnreadable;
   QTest::newRow("the real owserver")
       << QStringList{"--owserver=SERVER"} << kTester << none << kAllRight;
-  QTest::newRow("the real owserver, twice: each is listed")
-      << QStringList{"--owserver=SERVER", "--owserver=SERVER"} << kTester + kTester << none
+  QTest::newRow("the real owserver, named twice: listed once, where first named")
+      << QStringList{"--owserver=SERVER", "--bus=EMPTY", "--owserver=SERVER"} << kTester << none
       << kAllRight;
   QTest::newRow("a server that refuses")
       << QStringList{"--owserver=REFUSED"} << none
@@ -110,10 +131,18 @@ void TestRomcrcBus::lists() {
   QFETCH(QByteArray, out);
   QFETCH(QByteArray, err);
   QFETCH(int, status);
+  const bool hanging = arguments.contains("--bus=HANGING");
+  if (hanging && !hanging_->mounted()) QSKIP(qPrintable(hanging_->error()));
+  // A sanitized build's leak check at exit first stops every thread, which one waiting on
+  // the mount never does; so romcrc goes without it there.
+  const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+  if (hanging) qputenv("ASAN_OPTIONS", sanitizer + ":detect_leaks=0");
 
   const QList<std::pair<QByteArray, QString>> places = {
       {"TREE", tree_.path()},
       {"EMPTY", empty_.path()},
+      {"FIFODIR", fifo_.path()},
+      {"HANGING", hanging_->path()},
       {"SERVER", owserver_.address()},
       {"REFUSED", QStringLiteral("127.0.0.1:%1").arg(refusing_.port())}};
   for (const auto& [name, place] : places) {
@@ -121,7 +150,8 @@ void TestRomcrcBus::lists() {
     out.replace(name, place.toUtf8());
     err.replace(name, place.toUtf8());
   }
-  const Outcome outcome = RunRomcrc(arguments);
+  const Outcome outcome = RunRomcrc(arguments, {}, {}, kListingDeadlineMs);
+  qputenv("ASAN_OPTIONS", sanitizer);
   QCOMPARE(outcome.err, err);
   QCOMPARE(outcome.out, out);
   QCOMPARE(outcome.status, status);

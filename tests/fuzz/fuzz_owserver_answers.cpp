@@ -20,9 +20,9 @@
 
 namespace {
 
-// Far above the largest answer the client accepts (64 KiB), far below what a length
-// field's garbage would ask for.
-constexpr std::size_t kLargestAllocation = std::size_t{1} << 20;
+// Above the largest answer the client accepts (1 MiB), far below what a length field's
+// garbage would ask for.
+constexpr std::size_t kLargestAllocation = std::size_t{4} << 20;
 constexpr int kHeaderBytes = 24;
 constexpr int kPollMs = 10;
 

@@ -4,19 +4,32 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <orvik/core/rom_crc.h>
+#include <orvik/window/translations.h>
 
 #include "faulty_server.h"
 #include "form_driver.h"
+#include "hanging_mount.h"
 #include "owserver_process.h"
 
 namespace {
@@ -75,6 +88,8 @@ const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
 // How long a silent server is waited for: the bus's step timeout, and some.
 constexpr int kSilentServerMs = 3000;
 constexpr int kListingTimeoutMs = 3 * kSilentServerMs;
+// The limit of a whole listing, which a server's keep-alives cannot stretch.
+constexpr int kWholeListingMs = 10'000;
 
 // A Linux w1 devices directory as the kernel lays it out: a directory for each device
 // with its id file (the eight bytes in wire order), and the bus master.
@@ -118,9 +133,85 @@ QStringList OwShellEntries(const QString& server) {
   return entries;
 }
 
+// Up from nothing goes to the last entry, Read from the 1-Wire bus; Right opens it.
+QMenu* OpenBusMenu(QWidget* widget, QPoint at) {
+  QMenu* menu = FormDriver::RightClick(widget, at);
+  if (!menu) return nullptr;
+  QTest::keyClick(menu, Qt::Key_Up);
+  if (!menu->activeAction() || menu->activeAction()->objectName() != "ReadFromBus") return nullptr;
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* bus = OpenMenu();
+  return bus != menu ? bus : nullptr;
+}
+
+// --- The window closed while the bus is read, in a process of its own ---
+
+// Servers that accept and never answer: SILENT ones say nothing, so that each read ends
+// at its step's timeout, 3 s; KEEPING_ALIVE ones send keep-alives without end, so that it
+// ends only at the whole's, 10 s.
+enum class Unanswering { kSilent, kKeepingAlive };
+
+struct UnansweringServers {
+  std::vector<std::unique_ptr<FaultyServer>> servers;
+  QStringList addresses;  // 127.0.0.1:PORT
+};
+
+UnansweringServers StartUnanswering(Unanswering kind, int count) {
+  constexpr int kKeepAliveEveryMs = 500;
+  const FaultyServer::Handler handler = [kind](FaultyPeer& peer) {
+    if (kind == Unanswering::kSilent || !peer.ReadRequest()) return peer.Hold();
+    do peer.Send(OwKeepAlive());
+    while (peer.Sleep(kKeepAliveEveryMs));
+  };
+  UnansweringServers started;
+  for (int i = 0; i < count; ++i) {
+    started.servers.push_back(std::make_unique<FaultyServer>(handler));
+    started.addresses << QStringLiteral("127.0.0.1:%1").arg(started.servers.back()->port());
+  }
+  return started;
+}
+
+// Set, this program runs as the application instead, and closes its window while reading.
+constexpr char kCloseWhileReading[] = "ORVIK_TEST_CLOSE_WHILE_READING";
+constexpr char kClosing[] = "closing\n";
+// How long the process may go on once its window is closed, whatever the reads are doing.
+constexpr int kLetGoMs = 1000;
+// Starting the window, and opening its menu, on a loaded machine.
+constexpr int kWindowStartMs = 30'000;
+constexpr int kNoBusMenu = 3;
+
+// As app/main.cpp runs the window: once it is up, the bus menu is opened on the buses of
+// the environment and closed again, as a user does before closing the window, and the
+// window is closed with the reads still under way. "closing" goes out just before, so
+// that the parent can time the rest.
+int RunWindowClosedWhileReading() {
+  int argc = 1;
+  char name[] = "orvik";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  const orvik::Translations translations;
+  orvik::Form1 window;
+  window.show();
+  window.activateWindow();  // as a window manager would; Xvfb has none
+  int status = 0;
+  QTimer::singleShot(0, &window, [&window, &status] {
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!QTest::qWaitForWindowActive(&window) || !OpenBusMenu(box, box->rect().center())) {
+      status = kNoBusMenu;
+    }
+    CloseMenus();
+    std::fputs(kClosing, stdout);
+    std::fflush(stdout);
+    window.close();
+  });
+  const int exec_status = QApplication::exec();
+  return status != 0 ? status : exec_status;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(Unanswering)
 
 class TestForm1Menus : public QObject {
   Q_OBJECT
@@ -155,9 +246,16 @@ class TestForm1Menus : public QObject {
   void busSaysWhatItCouldNotRead_data();
   void busSaysWhatItCouldNotRead();
   void windowAnswersWhileAServerIsSilent();
+  void closingTheWindowEndsTheProcess_data();
+  void closingTheWindowEndsTheProcess();
+
+ public:
+  // Before the application is made: the process of closingTheWindowEndsTheProcess.
+  static void initMain() {
+    if (qEnvironmentVariableIsSet(kCloseWhileReading)) std::exit(RunWindowClosedWhileReading());
+  }
 
  private:
-  QMenu* OpenBusMenu(QWidget* widget, QPoint at);
   FormDriver driver_;
 };
 
@@ -171,17 +269,6 @@ void TestForm1Menus::cleanup() {
   QGuiApplication::clipboard()->clear();
   qunsetenv(kW1Devices);
   qunsetenv(kOwserver);
-}
-
-// Up from nothing goes to the last entry, Read from the 1-Wire bus; Right opens it.
-QMenu* TestForm1Menus::OpenBusMenu(QWidget* widget, QPoint at) {
-  QMenu* menu = FormDriver::RightClick(widget, at);
-  if (!menu) return nullptr;
-  QTest::keyClick(menu, Qt::Key_Up);
-  if (!menu->activeAction() || menu->activeAction()->objectName() != "ReadFromBus") return nullptr;
-  QTest::keyClick(menu, Qt::Key_Right);
-  QMenu* bus = OpenMenu();
-  return bus != menu ? bus : nullptr;
 }
 
 // --- Copy ROM code ---
@@ -563,44 +650,98 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
 }
 
 void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
-  QTest::addColumn<QString>("sysfs");     // "TREE": a tree laid out, "EMPTY": an empty one
+  // "TREE": a tree laid out, "FIFO": a device whose id file is a FIFO, "EMPTY": an empty one,
+  // "HANGING": a tree on a mount that never gives its first id file
+  QTest::addColumn<QString>("sysfs");
   QTest::addColumn<QString>("owserver");  // "REFUSING": a port that refuses
-  QTest::addColumn<QStringList>("entries");
+  // So many servers of the kind after those, each shown as UNANSWERING.
+  QTest::addColumn<Unanswering>("kind");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QStringList>("entries");  // the tree shown as TREE
+  QTest::addColumn<int>("withinMs");         // until the listing is whole
+  const auto none = Unanswering::kSilent;
   QTest::newRow("no devices") << "EMPTY"
-                              << "" << QStringList{"(note) No devices found"};
-  QTest::newRow("neither bus named") << ""
-                                     << "" << QStringList{"(note) No devices found"};
+                              << "" << none << 0 << QStringList{"(note) No devices found"}
+                              << kListingTimeoutMs;
+  QTest::newRow("neither bus named")
+      << ""
+      << "" << none << 0 << QStringList{"(note) No devices found"} << kListingTimeoutMs;
   QTest::newRow("a missing directory")
       << "/nonexistent/w1/devices"
-      << ""
+      << "" << none << 0
       << QStringList{
-             "(note) /nonexistent/w1/devices: cannot list the devices: no such file or directory"};
+             "(note) /nonexistent/w1/devices: cannot list the devices: no such file or directory"}
+      << kListingTimeoutMs;
+  QTest::newRow("a device whose id file is a FIFO, which nothing writes to")
+      << "FIFO"
+      << "" << none << 0 << QStringList{"(note) TREE/28-0000056b3c1d: id is a FIFO, not a file"}
+      << kListingTimeoutMs;
+  QTest::newRow("a tree on a mount that stops answering, named at the step's timeout")
+      << "HANGING"
+      << "" << none << 0
+      << QStringList{"(note) TREE/28-0000056b3c1d: not read within 3 s; 1 more not read"}
+      << 2 * kSilentServerMs;
   QTest::newRow("a server that refuses, after the devices")
       << "TREE"
-      << "REFUSING"
-      << kSysfsEntries + QStringList{"(note) owserver 127.0.0.1:PORT: connection refused"};
+      << "REFUSING" << none << 0
+      << kSysfsEntries + QStringList{"(note) owserver 127.0.0.1:PORT: connection refused"}
+      << kListingTimeoutMs;
+  QTest::newRow("a server named twice is read once")
+      << "EMPTY"
+      << "REFUSING, REFUSING" << none << 0
+      << QStringList{"(note) owserver 127.0.0.1:PORT: connection refused"} << kListingTimeoutMs;
   QTest::newRow("no server address")
       << "EMPTY"
-      << "pi:99999" << QStringList{"(note) ORVIK_OWSERVER pi:99999: ERROR"};
+      << "pi:99999" << none << 0 << QStringList{"(note) ORVIK_OWSERVER pi:99999: ERROR"}
+      << kListingTimeoutMs;
+  // All at once: the whole takes as long as one, however many there are.
+  constexpr int kMany = 45;
+  QTest::newRow("45 silent servers, each named at its step's timeout")
+      << "EMPTY"
+      << "" << Unanswering::kSilent << kMany
+      << QStringList(kMany, "(note) owserver UNANSWERING: no answer within 3 s")
+      << 2 * kSilentServerMs;
+  QTest::newRow("45 servers that keep their reads alive, each named at the whole's timeout")
+      << "EMPTY"
+      << "" << Unanswering::kKeepingAlive << kMany
+      << QStringList(kMany, "(note) owserver UNANSWERING: not done within 10 s")
+      << kWholeListingMs + kSilentServerMs;
 }
 
 void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QFETCH(QString, sysfs);
   QFETCH(QString, owserver);
+  QFETCH(Unanswering, kind);
+  QFETCH(int, count);
   QFETCH(QStringList, entries);
+  QFETCH(int, withinMs);
   QTemporaryDir tree;
   if (sysfs == "TREE") QVERIFY(LayOutSysfs(tree.path()));
-  if (sysfs == "TREE" || sysfs == "EMPTY") sysfs = tree.path();
+  if (sysfs == "FIFO") {
+    QVERIFY(QDir(tree.path()).mkdir("28-0000056b3c1d"));
+    QVERIFY(::mkfifo(QFile::encodeName(tree.path() + "/28-0000056b3c1d/id").constData(), 0644) ==
+            0);
+  }
+  if (sysfs == "TREE" || sysfs == "FIFO" || sysfs == "EMPTY") sysfs = tree.path();
+  std::optional<HangingMount> mount;
+  if (sysfs == "HANGING") {
+    mount.emplace(HangingMount::Hang::kIdFile);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    sysfs = mount->path();
+  }
   const RefusingPort refusing;
-  if (owserver == "REFUSING") owserver = QStringLiteral("127.0.0.1:%1").arg(refusing.port());
+  owserver.replace("REFUSING", QStringLiteral("127.0.0.1:%1").arg(refusing.port()));
+  const auto [servers, addresses] = StartUnanswering(kind, count);
   qputenv(kW1Devices, QFile::encodeName(sysfs));
-  qputenv(kOwserver, owserver.toUtf8());
+  qputenv(kOwserver, (QStringList{owserver} + addresses).join(' ').toUtf8());
   entries.replaceInStrings("PORT", QString::number(refusing.port()));
 
   QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
   QVERIFY(bus);
-  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), kListingTimeoutMs);
-  QStringList shown = EntryTexts(bus);
+  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), withinMs);
+  QStringList shown = EntryTexts(bus).replaceInStrings(tree.path(), "TREE");
+  if (mount) shown.replaceInStrings(mount->path(), "TREE");
+  for (const QString& address : addresses) shown.replaceInStrings(address, "UNANSWERING");
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
     QVERIFY2(shown.size() == 1 && shown.last().startsWith(entries.last().chopped(5)),
@@ -640,6 +781,64 @@ void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries + QStringList{timedOut},
                             kListingTimeoutMs);
   QVERIFY(clock.elapsed() >= kSilentServerMs);
+}
+
+// Whatever holds the reads up, however many servers or a mount that stops answering, the
+// process ends within a second of its window: nothing waits for the reads, each of which
+// would end only at its timeout. The window runs in a process of its own, this program
+// run once more (initMain).
+void TestForm1Menus::closingTheWindowEndsTheProcess_data() {
+  QTest::addColumn<bool>("hangingTree");  // the w1 tree on a mount that never answers
+  QTest::addColumn<Unanswering>("kind");
+  QTest::addColumn<int>("count");
+  QTest::newRow("a silent server") << false << Unanswering::kSilent << 1;
+  QTest::newRow("45 silent servers, more than Qt's global thread pool has threads here")
+      << false << Unanswering::kSilent << 45;
+  QTest::newRow("45 servers that keep their reads alive to the end")
+      << false << Unanswering::kKeepingAlive << 45;
+  QTest::newRow("a w1 tree on a mount that never gives an id file")
+      << true << Unanswering::kSilent << 0;
+}
+
+void TestForm1Menus::closingTheWindowEndsTheProcess() {
+  QFETCH(bool, hangingTree);
+  QFETCH(Unanswering, kind);
+  QFETCH(int, count);
+  std::optional<HangingMount> mount;
+  if (hangingTree) {
+    mount.emplace(HangingMount::Hang::kIdFile);
+    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+  }
+  const auto [servers, addresses] = StartUnanswering(kind, count);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(kCloseWhileReading, "1");
+  environment.insert(kW1Devices, mount ? mount->path() : QString());
+  // A sanitized build's leak check at exit first stops every thread, which one waiting on
+  // the mount never does; so the window goes without it there.
+  if (mount) {
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+  }
+  environment.insert(kOwserver, addresses.join(' '));
+  QProcess window;
+  window.setProcessEnvironment(environment);
+  window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  window.start(QCoreApplication::applicationFilePath(), {});
+  QVERIFY(window.waitForStarted(kWindowStartMs));
+  QByteArray out;
+  const QDeadlineTimer started(kWindowStartMs);
+  while (!out.contains(kClosing) && window.waitForReadyRead(started.remainingTime())) {
+    out += window.readAllStandardOutput();
+  }
+  QVERIFY2(out.contains(kClosing), out.constData());
+
+  QElapsedTimer clock;
+  clock.start();
+  const bool ended = window.waitForFinished(kLetGoMs);
+  QVERIFY2(ended,
+           qPrintable(
+               QStringLiteral("still running %1 ms after the window closed").arg(clock.elapsed())));
+  QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(window.exitCode(), 0);
 }
 
 QTEST_MAIN(TestForm1Menus)
