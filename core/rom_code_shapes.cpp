@@ -72,8 +72,10 @@ bool CaseIsConventional(LetterCase wanted, bool lower, bool upper) {
 // one (backwards, it stands first).
 Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
                     RomCodeNotation notation) {
-  Reading reading;
+  Reading reading{};
   reading.notation = notation;
+  reading.own_order = true;
+  reading.sole_record = true;
   reading.has_check_byte = count == kRomCodeBytes;
   switch (order) {
     case ByteOrder::kWire:
@@ -307,7 +309,7 @@ class RunReader {
   }
 
   std::optional<RunItem> ItemAt(std::ptrdiff_t k) const {
-    RunItem item;
+    RunItem item{};
     item.first = k;
     const Token* quote = nullptr;
     if (at_[k].kind == TokenKind::kQuote) quote = &at_[k++];
@@ -328,7 +330,7 @@ class RunReader {
   }
 
   std::optional<RunSeparator> SeparatorAt(std::ptrdiff_t k) const {
-    RunSeparator separator;
+    RunSeparator separator{};
     const std::ptrdiff_t begin = k;
     while (IsGap(at_[k])) ++k;
     const bool blanks_before = k > begin;
@@ -373,7 +375,7 @@ class RunReader {
       while (IsMark(at_[separator->past]) && run.count < kMostRunItems) {
         const Token& mark = at_[separator->past];
         run.separators[run.count - 1] = *separator;
-        RunItem none;
+        RunItem none{};
         none.first = separator->past;
         none.past = separator->past;
         none.position = mark.position;

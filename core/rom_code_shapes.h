@@ -23,16 +23,18 @@ static_assert(kShapeLookBehind <= TokenWindow::kBehind, "the window keeps what t
 // The most bytes one run is read with: past this it is a dump of bytes, not a code.
 inline constexpr std::size_t kMostRunItems = 2 * kRomCodeBytes + 1;
 
-// One way of reading a code out of a match: its bytes in wire order, and the evidence.
+// One way of reading a code out of a match: its bytes in wire order, and the evidence. Left
+// uninitialised where room is kept for several (Reading{} is all false): the shapes run for
+// every token that could begin a code.
 struct Reading {
-  std::array<std::uint8_t, kRomCodeBytes> bytes{};  // wire order
-  bool has_check_byte = false;
-  RomCodeNotation notation = RomCodeNotation::kSeparated;
-  bool reversed = false;      // the text has them the other way round
-  bool own_order = true;      // the order its record's tool writes; else another tool's
-  bool sole_record = true;    // no other record reads the same text
-  bool conventional = false;  // no convention of its record is broken
-  bool self_describing = false;
+  std::array<std::uint8_t, kRomCodeBytes> bytes;  // wire order
+  bool has_check_byte;
+  RomCodeNotation notation;
+  bool reversed;      // the text has them the other way round
+  bool own_order;     // the order its record's tool writes; else another tool's
+  bool sole_record;   // no other record reads the same text
+  bool conventional;  // no convention of its record is broken
+  bool self_describing;
 
   bool CheckByteIsRight() const;
 };
@@ -82,7 +84,7 @@ struct Fault {
 struct ShapeCode {
   std::ptrdiff_t first = 0;  // tokens from the cursor to its first one (a check byte before a
   std::ptrdiff_t past = 0;   // label lies behind it); one past its last
-  std::array<Reading, 6> readings{};
+  std::array<Reading, 6> readings;
   std::size_t count = 0;
   bool labelled = false;  // a label stands before it
 
@@ -107,14 +109,11 @@ struct ShapeFailure {
 
 // What the shapes made of the text at one token.
 struct ShapeOutcome {
-  std::array<ShapeCode, 2> codes{};  // in text order: a run of bytes may hold two
+  std::array<ShapeCode, 2> codes;  // in text order: a run of bytes may hold two
   std::size_t code_count = 0;
   std::ptrdiff_t past = 1;  // where the search goes on
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
-  // The code's neighbours that a text of nothing but the code may not have: a mark or a
-  // bracket right before or after it that belongs to nothing.
-  bool loose_ends = false;
 };
 
 struct ShapeSettings {

@@ -1,5 +1,6 @@
 #include "text_tokens.h"
 
+#include <array>
 #include <type_traits>
 
 #include <orvik/core/rom_code_reader.h>
@@ -62,6 +63,37 @@ constexpr bool IsOfACode(char32_t c, CharKind kind) {
 
 constexpr char32_t kLetterO = U'O';
 constexpr char32_t kSmallLetterO = U'o';
+
+// What an ASCII character makes of the word it is in, as bits, from the character table: the
+// word loop looks at every character of most of a text.
+enum WordBit : std::uint8_t {
+  kDigitBit = 1 << 0,
+  kLowerHexBit = 1 << 1,
+  kUpperHexBit = 1 << 2,
+  kOtherLetterBit = 1 << 3,  // a letter past F, or '_'
+  kLowerCaseBit = 1 << 4,
+  kZeroLikeBit = 1 << 5,  // the letter O, the usual typo for 0
+  kOfACodeBit = 1 << 6,
+  kTypedLetterBit = 1 << 7,  // ф и с в у а where typing does not count: a letter, no plain one
+};
+constexpr std::uint8_t kHexBits = kDigitBit | kLowerHexBit | kUpperHexBit;
+constexpr std::uint8_t kLetterBits =
+    kLowerHexBit | kUpperHexBit | kOtherLetterBit | kTypedLetterBit;
+
+constexpr auto kAsciiWordBits = [] {
+  std::array<std::uint8_t, kFirstNonAscii> bits{};
+  for (char32_t c = 0; c < bits.size(); ++c) {
+    const CharKind kind = characters_detail::AsciiKind(c);
+    if (!IsWordKind(kind)) continue;
+    if (kind == CharKind::kDigit) bits[c] = kDigitBit;
+    if (kind == CharKind::kHexLetter) bits[c] = c >= U'a' ? kLowerHexBit : kUpperHexBit;
+    if (kind == CharKind::kLetter) bits[c] = kOtherLetterBit;
+    if (c >= U'a' && c <= U'z') bits[c] |= kLowerCaseBit;
+    if (c == kLetterO || c == kSmallLetterO) bits[c] |= kZeroLikeBit;
+    if (IsOfACode(c, kind)) bits[c] |= kOfACodeBit;
+  }
+  return bits;
+}();
 
 // Python writes a byte as itself when it is printable ASCII, else as one of these escapes.
 constexpr int EscapedByte(char32_t c) {
@@ -148,94 +180,101 @@ void TextTokens<Unit>::Next(Token& token) {
   token.length = position_ - token.position;
 }
 
-// The word at at_, and what the shapes ask of it, in one loop: most of free text is words.
+// The word at at_, and what the shapes ask of it, in one loop: most of free text is words,
+// and most of them ASCII, which is read by table.
 template <typename Unit>
 void TextTokens<Unit>::ReadWord(Token& token) {
   const bool typed = options_.typed_letters;
+  const std::size_t size = text_.size();
   std::size_t i = at_;
   std::size_t characters = 0;
   // 0x, when a hex digit follows.
-  if (text_[i] == '0' && i + 2 < text_.size() && IsPrefixX(text_[i + 1])) {
+  if (text_[i] == '0' && i + 2 < size && IsPrefixX(text_[i + 1])) {
     const char32_t after = At(i + 2).c;
     if (typed ? TypedHexDigitValue(after) : HexDigitValue(after)) {
       token.prefixed = true;
+      token.word_text[0] = '0';
+      token.word_text[1] = static_cast<char>(text_[i + 1]);
       i += kHexPrefixLength;
       characters += kHexPrefixLength;
     }
   }
-  bool hex = true;
-  bool decimal = !token.prefixed;
-  bool previous_letter = false;  // the character before was a letter
-  bool previous_plain = false;   // and one that no hex digit is
+  std::uint8_t seen = 0;      // the bits of every character so far
+  std::uint8_t previous = 0;  // of the character before: a letter, a plain one
+  bool ascii = true;
   std::size_t digits = 0;
   std::uint64_t hex_value = 0;
   unsigned decimal_value = 0;
-  bool ascii = true;
-  std::size_t text_size = 0;
-  if (token.prefixed) {
-    token.word_text[0] = '0';
-    token.word_text[1] = static_cast<char>(text_[i - 1]);
-    text_size = kHexPrefixLength;
-  }
-  while (i < text_.size()) {
-    const CodePoint point = At(i);
-    const CharKind kind = KindOf(point.c);
-    if (!IsWordKind(kind)) break;
-    std::optional<std::uint8_t> value;
-    if (kind == CharKind::kDigit || kind == CharKind::kHexLetter) {
-      value = HexDigitValue(point.c);
-    } else if (kind == CharKind::kTypedLetter) {
-      token.typed_letter = true;
-      if (typed) value = TypedHexDigitValue(point.c);
-    }
-    const bool letter = IsLetterKind(kind) && !(digits == 0 && token.prefixed);
-    const bool plain = kind == CharKind::kLetter;
-    if ((plain && previous_letter) || (letter && previous_plain)) token.plain = true;
-    previous_letter = letter;
-    previous_plain = plain;
-    token.of_a_code = token.of_a_code && IsOfACode(point.c, kind);
-    if (point.c < kFirstNonAscii) {
-      const char c = static_cast<char>(point.c);
-      token.lowercase = token.lowercase || (c >= 'a' && c <= 'z');
-      if (text_size < token.word_text.size()) {
-        token.word_text[text_size] = c;
-      }
-      ++text_size;
+  bool hex = true;
+  while (i < size) {
+    const auto unit = static_cast<std::make_unsigned_t<Unit>>(text_[i]);
+    std::uint8_t bits;
+    std::uint8_t value = 0;
+    std::size_t units = 1;
+    if (unit < kFirstNonAscii) {
+      bits = kAsciiWordBits[unit];
+      if (bits == 0) break;
+      if (bits & kHexBits) value = *HexDigitValue(unit);
+      if (characters < token.word_text.size())
+        token.word_text[characters] = static_cast<char>(unit);
     } else {
+      const CodePoint point = At(i);
+      const CharKind kind = KindOf(point.c);
+      if (!IsWordKind(kind)) break;
       ascii = false;
-    }
-    if (value) {
-      if (digits < kValueDigits) hex_value = hex_value * kHexBase + *value;
-      if (kind == CharKind::kHexLetter) {
-        (point.c >= U'a' ? token.lower : token.upper) = true;
+      units = point.units;
+      bits = kOtherLetterBit;
+      if (kind == CharKind::kTypedLetter) {
+        token.typed_letter = true;
+        bits = kTypedLetterBit | kOfACodeBit;
+        if (typed) {
+          bits = kUpperHexBit | kOfACodeBit;
+          value = *TypedHexDigitValue(point.c);
+        }
       }
-      ++token.zero_likes;
+      if (hex && !(bits & kHexBits)) {
+        token.first_bad = digits;
+        token.bad = point.c;
+      }
+    }
+    // A letter that no hex digit is, beside another letter: a word of words.
+    const std::uint8_t letter = bits & kLetterBits;
+    if (((bits & kOtherLetterBit) && (previous & kLetterBits)) ||
+        (letter && (previous & kOtherLetterBit))) {
+      token.plain = true;
+    }
+    previous = letter;
+    if (bits & kHexBits) {
+      if (digits < kValueDigits) hex_value = hex_value * kHexBase + value;
     } else if (hex) {
       hex = false;
-      token.first_bad = digits;
-      token.bad = point.c;
-    }
-    if (point.c == kLetterO || point.c == kSmallLetterO) ++token.zero_likes;
-    if (kind == CharKind::kDigit) {
-      token.ascii_digit = true;
-      if (digits < Token::kMaxDecimalDigits) {
-        decimal_value = decimal_value * 10 + static_cast<unsigned>(point.c - U'0');
+      if (unit < kFirstNonAscii) {
+        token.first_bad = digits;
+        token.bad = unit;
       }
-    } else {
-      decimal = false;
     }
+    if ((bits & kDigitBit) && digits < Token::kMaxDecimalDigits) {
+      decimal_value = decimal_value * 10 + value;
+    }
+    seen |= bits;
+    token.of_a_code = token.of_a_code && (bits & kOfACodeBit);
+    token.zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
     ++digits;
     ++characters;
-    i += point.units;
+    i += units;
   }
   token.hex = hex;
-  token.decimal = decimal;
-  token.word_text_size =
-      ascii && text_size <= token.word_text.size() ? static_cast<std::uint8_t>(text_size) : 0;
+  token.decimal = !token.prefixed && (seen & ~(kDigitBit | kOfACodeBit)) == 0;
+  token.lower = (seen & kLowerHexBit) != 0;
+  token.upper = (seen & kUpperHexBit) != 0;
+  token.ascii_digit = (seen & kDigitBit) != 0;
+  token.lowercase = (seen & kLowerCaseBit) != 0;
   token.digits = digits;
   if (hex) token.first_bad = digits;
   token.hex_value = hex ? hex_value : 0;
-  token.decimal_value = decimal ? decimal_value : 0;
+  token.decimal_value = token.decimal ? decimal_value : 0;
+  token.word_text_size =
+      ascii && characters <= token.word_text.size() ? static_cast<std::uint8_t>(characters) : 0;
   at_ = i;
   position_ += characters;
 }
