@@ -18,11 +18,11 @@ clang-format --dry-run --Werror $sources
 # The optimiser warns of things a debug build never sees.
 echo "Building the release build with warnings as errors"
 cmake -S "$root" -B "$root/build/test-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$root/build/test-release"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DORVIK_SANITIZE=ON -DORVIK_WARNINGS_AS_ERRORS=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON
+  -DORVIK_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 
 # The fuzzers first, a minute each, so that CTest's summary closes the output.
