@@ -46,7 +46,7 @@ stage() {
 check_formatting() {
   local sources
   sources=$(git -C "$root" ls-files '*.cpp' '*.h' '*.c' 2>/dev/null ||
-    (cd "$root" && find core bus window app cli tests bench scripts -name '*.cpp' -o -name '*.h'))
+    (cd "$root" && find core bus window app cli tests bench scripts -name '*.cpp' -o -name '*.h' -o -name '*.c'))
   echo "Checking formatting"
   # shellcheck disable=SC2086
   (cd "$root" && clang-format --dry-run --Werror $sources)
