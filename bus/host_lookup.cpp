@@ -1,11 +1,13 @@
 #include "host_lookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -55,12 +57,27 @@ std::optional<LookupResult> LookUpNameWithin(const std::string& host, const std:
   return std::move(shared->result);
 }
 
+// A name under .invalid, which RFC 6761 reserves for names that never resolve: resolvers
+// are to answer it at once, and a name server asked anyway may hang or, behind a search
+// domain or a server that answers every name, give an address.
+bool IsUnderInvalid(std::string_view host) {
+  constexpr std::string_view kInvalid = "invalid";
+  if (host.ends_with('.')) host.remove_suffix(1);
+  if (host.size() < kInvalid.size()) return false;
+  const std::string_view last = host.substr(host.size() - kInvalid.size());
+  const auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+  };
+  return std::equal(last.begin(), last.end(), kInvalid.begin(), same) &&
+         (host.size() == kInvalid.size() || host[host.size() - kInvalid.size() - 1] == '.');
+}
+
 }  // namespace
 
 AddressList LookUpHost(const ServerAddress& address, const Timing& timing) {
   const std::string port = std::to_string(address.port);
   LookupResult found = GetAddressInfo(address.host, port, AI_NUMERICHOST);
-  if (found.result == EAI_NONAME) {
+  if (found.result == EAI_NONAME && !IsUnderInvalid(address.host)) {
     const Clock::time_point step_end = Clock::now() + timing.limits.step;
     auto named = LookUpNameWithin(address.host, port, std::min(step_end, timing.end));
     if (!named && step_end > timing.end) {

@@ -11,10 +11,10 @@ namespace orvik {
 namespace {
 
 // Qt's raster engine splits a fill of 96 spans or more (a rectangle of as many rows) among
-// a pool of threads that it starts on first use. For this picture that was three threads
-// started, and waited for, before the first paint: 3-4 ms of the start, for work that one
-// thread does in about one. Drawn in bands of 64 device rows, no fill reaches that, and
-// the picture comes out the same to the pixel.
+// a pool of threads that it starts on first use. For this picture that means threads
+// started, and waited for, before the first paint, for work that one thread does sooner.
+// Drawn in bands of 64 device rows, no fill reaches that, and the picture comes out the
+// same to the pixel.
 constexpr int kBandRows = 64;
 
 }  // namespace

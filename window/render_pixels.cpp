@@ -1,9 +1,11 @@
-// Renders the window's pictures into the raw pixels that the window reads back, so that a
-// start neither parses nor draws the SVGs: Form1's background at device pixel ratio 1,
-// and the window icon at the sizes the window manager is given. It draws through the
-// window's own classes, so the pixels are the ones the window would render.
+// Renders the pictures ahead of their use, through the window's own classes, so that the
+// pixels are the ones the window would render: into the raw pixels that the window reads
+// back, so that a start neither parses nor draws the SVGs (Form1's background at device
+// pixel ratio 1, the window icon at the sizes the window manager is given), and into the
+// PNGs of the fixed-size icons that the install puts in the icon theme.
 // Usage: orvik_render_pixels background INPUT.svg OUTPUT
 //        orvik_render_pixels icon INPUT.svg OUTPUT SIZE
+// An OUTPUT that ends in .png is a PNG file; any other, the raw pixels.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -61,7 +63,9 @@ int main(int argc, char* argv[]) {
     return Usage();
   }
   if (image.isNull()) return Fail(QStringLiteral("cannot render %1").arg(input));
-  if (!orvik::WriteRawPixels(image, output))
-    return Fail(QStringLiteral("cannot write %1").arg(output));
+  const bool written = output.endsWith(QLatin1String(".png"))
+                           ? image.save(output, "PNG")
+                           : orvik::WriteRawPixels(image, output);
+  if (!written) return Fail(QStringLiteral("cannot write %1").arg(output));
   return 0;
 }

@@ -12,10 +12,9 @@ namespace orvik {
 
 // An icon drawn from an SVG file whenever a size of it is asked for, through the SVG
 // module the window links already. QIcon(file.svg) would do the same through Qt's
-// icon-engine plugin, which costs the start a plugin search and load (about 0.6 ms here)
-// whether or not anything draws the icon; offscreen nothing does. The sizes that X11 is
-// given at the start can come as the build rendered them: drawing them was 1.9 M
-// instructions of the start on X11, reading them 0.05 M.
+// icon-engine plugin, which costs the start a plugin search and load whether or not
+// anything draws the icon; offscreen nothing does. The sizes that X11 is given at the
+// start can come as the build rendered them, which is far cheaper to read than to draw.
 class SvgIconEngine : public QIconEngine {
  public:
   // `rendered`, where given, names the raw pixels that the build rendered of each of the
@@ -27,8 +26,8 @@ class SvgIconEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
   // What Qt's X11 plugin draws into the window's icon property at its start: the sizes of
-  // title bars and task bars, not its default's 64 and 128 px (about 1 ms more). Desktops
-  // with an icon theme show the installed icon instead.
+  // title bars and task bars, not its default's 64 and 128 px, which would only slow the
+  // start. Desktops with an icon theme show the installed icon instead.
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
   QIconEngine* clone() const override;
 

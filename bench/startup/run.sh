@@ -8,9 +8,7 @@
 # X11 is the display in DISPLAY; without one the script starts a virtual one (Xvfb).
 # Each start waits a moment first, so that it finds the X server idle, as a start from a
 # desktop does: back to back, a start meets the server still busy with the program before
-# it, and the order of the programs, not the programs, made the figures
-# (the bare window, first on X11 after the offscreen runs, measured 47 ms; the same
-# program right behind another, 57-64 ms).
+# it, and the order of the programs, not the programs, made the figures.
 # Usage: bench/startup/run.sh [runs of each]   (BENCH_BUILD: another build directory)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -134,6 +134,7 @@ class TestOwserverFaults : public QObject {
   void endsInAnswerOrError();
   void triesEachAddressOfTheHost();
   void talksIPv6();
+  void namesAnUnknownHost_data();
   void namesAnUnknownHost();
 };
 
@@ -310,17 +311,26 @@ void TestOwserverFaults::talksIPv6() {
            "owserver [::1]:" + std::to_string(server.port()) + " /28.67C6697351FF");
 }
 
-// Whether the resolver answers at once or not at all, the error names the host, within the
-// step.
+// Names under .invalid never resolve (RFC 6761), so the client answers them without the
+// machine's resolver, which could hang or, behind a search domain, find an address: the
+// test holds wherever it runs. Short limits make a lookup that slips back in end soon.
+void TestOwserverFaults::namesAnUnknownHost_data() {
+  QTest::addColumn<QString>("host");
+  QTest::newRow("a name under .invalid") << "no-such-host.invalid";
+  QTest::newRow("in capitals, with the root's dot") << "PI.INVALID.";
+  QTest::newRow(".invalid itself") << "invalid";
+}
+
 void TestOwserverFaults::namesAnUnknownHost() {
+  QFETCH(QString, host);
   const bus::Listing listing =
-      bus::ReadOwserver({"no-such-host.invalid", bus::kDefaultOwserverPort}, {500ms, 2000ms});
+      bus::ReadOwserver({host.toStdString(), bus::kDefaultOwserverPort}, {500ms, 2000ms});
   QVERIFY(listing.devices.empty());
   QCOMPARE(listing.errors.size(), 1u);
   const QString error =
       QString::fromStdString(listing.errors[0].where + ": " + listing.errors[0].message);
-  QVERIFY2(error.startsWith("owserver no-such-host.invalid:4304: cannot find no-such-host.invalid"),
-           qPrintable(error));
+  QCOMPARE(error,
+           QStringLiteral("owserver %1:4304: cannot find %1: name or service not known").arg(host));
   QVERIFY(!listing.errors[0].absent);
 }
 

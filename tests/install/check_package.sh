@@ -21,7 +21,7 @@ fail() {
 
 # The build directory is kept between runs so that a second run only rebuilds changes.
 cmake -S "$source_dir" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
-  -DCMAKE_BUILD_TYPE=Release -DORVIK_SANITIZE=OFF -DORVIK_WARNINGS_AS_ERRORS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DORVIK_SANITIZE=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF \
   -DORVIK_BUILD_TESTS=OFF -DORVIK_BUILD_BENCHMARKS=OFF
 # A packager has only Qt and CMake: nothing may have looked for what tests or benchmarks use.
 for found in Qt6Test_DIR benchmark_DIR Boost_DIR; do

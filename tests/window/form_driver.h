@@ -18,7 +18,6 @@
 #include <utility>
 
 #include <orvik/window/form1.h>
-#include <orvik/window/palette_contrast.h>
 
 struct KeyStroke {
   Qt::Key key = Qt::Key_unknown;
@@ -238,10 +237,11 @@ class FormDriver {
     return image.pixelColor(
         QPoint(qRound(kBackgroundProbe * ratio), qRound(box->height() / 2 * ratio)));
   }
-  QColor StaleColour() const {
-    return orvik::StaleResultColour(form_->palette(), QPalette::Active);
-  }
-  QColor FreshColour() const { return form_->palette().color(QPalette::Base); }
+  // The result's background under the palette the window tests run with, Fusion's, which
+  // the offscreen platform and a bare X server both give: written out, never asked of the
+  // window. Stale is the palette's Button, which stands apart from its Base.
+  static QColor StaleColour() { return {0xef, 0xef, 0xef}; }
+  static QColor FreshColour() { return {0xff, 0xff, 0xff}; }
 
  private:
   static constexpr int kBackgroundProbe = 4;

@@ -283,8 +283,10 @@ void TestForm1::resultFollowsThePalette() {
   palette.setColor(QPalette::Base, QColor(0x00, 0x60, 0x30));
   QApplication::setPalette(palette);
   QTRY_COMPARE(driver_.Form().palette().color(QPalette::Base), QColor(0x00, 0x60, 0x30));
-  // Too close to Base to be told from it: the stale colour is derived from the palette.
-  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  // Button is too close to Base to be told from it, so Base is darkened towards the black
+  // text until the two stand apart (black text is hard to read on either; lightening would
+  // not make it readable, so the look of the palette wins).
+  QCOMPARE(driver_.ShownResultBackground(), QColor(0x00, 0x59, 0x2C));
 
   driver_.ClickButton();
   QCOMPARE(driver_.ShownResultBackground(), QColor(0x00, 0x60, 0x30));

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -85,11 +86,13 @@ QStringList EntryTexts(const QMenu* menu) {
 constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
 constexpr char kOwserver[] = "ORVIK_OWSERVER";
 const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
-// How long a silent server is waited for: the bus's step timeout, and some.
+// How long a silent server is waited for: the bus's step timeout; the tests wait longer.
 constexpr int kSilentServerMs = 3000;
 constexpr int kListingTimeoutMs = 3 * kSilentServerMs;
 // The limit of a whole listing, which a server's keep-alives cannot stretch.
 constexpr int kWholeListingMs = 10'000;
+// A server at work says so this often, as owserver does, with a keep-alive.
+constexpr int kKeepAliveEveryMs = 100;
 
 // A Linux w1 devices directory as the kernel lays it out: a directory for each device
 // with its id file (the eight bytes in wire order), and the bus master.
@@ -245,7 +248,7 @@ class TestForm1Menus : public QObject {
   void busDeviceFillsTheBoxes();
   void busSaysWhatItCouldNotRead_data();
   void busSaysWhatItCouldNotRead();
-  void windowAnswersWhileAServerIsSilent();
+  void windowAnswersWhileAServerKeepsItWaiting();
   void closingTheWindowEndsTheProcess_data();
   void closingTheWindowEndsTheProcess();
 
@@ -751,17 +754,24 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QCOMPARE(shown, entries);
 }
 
-// The listing runs away from the window: while a server accepts and never answers, the menu
+// The listing runs away from the window: while a server keeps the read waiting, the menu
 // lists what the Linux bus gave and says it is still reading, and the window takes a whole
-// code typed and computed; the server's error comes when its timeout ends.
-void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
-  const FaultyServer silent([](FaultyPeer& peer) { peer.Hold(); });
+// code typed and computed. The server keeps it waiting (with keep-alives) until the window
+// has done so, which on a loaded machine may take longer than a step (the listing's whole
+// limit, 10 s, still holds), then falls silent: its error comes when the step's timeout
+// ends, never sooner.
+void TestForm1Menus::windowAnswersWhileAServerKeepsItWaiting() {
+  std::atomic<bool> window_answered = false;
+  const FaultyServer server([&window_answered](FaultyPeer& peer) {
+    if (!peer.ReadRequest()) return;
+    do peer.Send(OwKeepAlive());
+    while (!window_answered && peer.Sleep(kKeepAliveEveryMs));
+    peer.Hold();
+  });
   QTemporaryDir sysfs;
   QVERIFY(LayOutSysfs(sysfs.path()));
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
-  qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(silent.port()).toUtf8());
-  QElapsedTimer clock;
-  clock.start();
+  qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(server.port()).toUtf8());
 
   QMenu* bus = OpenBusMenu(driver_.Box(1), driver_.Box(1)->rect().center());
   QVERIFY(bus);
@@ -774,13 +784,18 @@ void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   bus = OpenBusMenu(driver_.Box(8), driver_.Box(8)->rect().center());
   QVERIFY(bus);
   QCOMPARE(EntryTexts(bus), kSysfsEntries + QStringList{kReading});  // the same read, waiting
-  QVERIFY2(clock.elapsed() < kSilentServerMs, qPrintable(QString::number(clock.elapsed())));
 
+  // The last keep-alive went out at most one interval before the silence began. A lower
+  // bound, which no slowness of the machine can break.
+  QElapsedTimer silence;
+  silence.start();
+  window_answered = true;
   const QString timedOut =
-      QStringLiteral("(note) owserver 127.0.0.1:%1: no answer within 3 s").arg(silent.port());
+      QStringLiteral("(note) owserver 127.0.0.1:%1: no answer within 3 s").arg(server.port());
   QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries + QStringList{timedOut},
                             kListingTimeoutMs);
-  QVERIFY(clock.elapsed() >= kSilentServerMs);
+  QVERIFY2(silence.elapsed() >= kSilentServerMs - kKeepAliveEveryMs,
+           qPrintable(QString::number(silence.elapsed())));
 }
 
 // Whatever holds the reads up, however many servers or a mount that stops answering, the

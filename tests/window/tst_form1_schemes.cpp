@@ -23,12 +23,16 @@ using orvik::ContrastRatio;
 using orvik::kReadableContrast;
 using orvik::kStaleFreshContrast;
 
-// One colour a role, in the order of QPalette::ColorRole, as qt6ct writes them.
+// One colour a role, in the order of QPalette::ColorRole, as qt6ct writes them; and the
+// stale result's background that the window must show under it, written out: the scheme's
+// Button where it stands apart from Base, else Base moved just far enough apart (towards
+// the text, or away from it where the text would suffer).
 struct Scheme {
   const char* name;
   const char* active;
   const char* inactive;
   const char* disabled;
+  QRgb stale;
 };
 
 constexpr Scheme kQt6ctSchemes[] = {
@@ -41,7 +45,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ff5c5b5a, #ffffffff, #ff646464, #ff323232, #80000000",
      "#ffffffff, #ff424245, #ffdcdcdc, #ff5e5c5b, #ff646464, #ffe1e1e1, #ff808080, #ffffffff, "
      "#ff808080, #ff969696, #ffc8c8c8, #ffe7e4e0, #ff0986d3, #ff808080, #ff0986d3, #ffa70b06, "
-     "#ff5c5b5a, #ffffffff, #ff646464, #ffffffff, #80000000"},
+     "#ff5c5b5a, #ffffffff, #ff646464, #ffffffff, #80000000",
+     0xdcdcdc /* Button */},
     {"darker",
      "#ffffffff, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffffffff, #ffffffff, "
      "#ffffffff, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #fff9f9f9, #ff0986d3, #ffa70b06, "
@@ -51,7 +56,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff",
      "#ff808080, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff808080, #ffffffff, "
      "#ff808080, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #ff808080, #ff0986d3, #ffa70b06, "
-     "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff"},
+     "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff",
+     0x464646},
     {"dusk",
      "#ff000000, #ff7f7f7f, #ffffffff, #ffcbc7c4, #ff7f7f7f, #ffb8b5b2, #ff000000, #ffffffff, "
      "#ff000000, #ff7f7f7f, #ff7f7f7f, #ff707070, #ff308cc6, #ffffffff, #ff0000ff, #ffff00ff, "
@@ -61,7 +67,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000",
      "#ffbebebe, #ff7f7f7f, #ffffffff, #ffcbc7c4, #ff7f7f7f, #ffb8b5b2, #ffbebebe, #ffffffff, "
      "#ffbebebe, #ff7f7f7f, #ff7f7f7f, #ffb1aeab, #ff7f7f7f, #ffffffff, #ff0000ff, #ffff00ff, "
-     "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000"},
+     "#ff7f7f7f, #ff000000, #ff7f7f7f, #ff000000, #80000000",
+     0x777777},
     {"ia_ora",
      "#ff000000, #ffeff3f7, #ffffffff, #ffe9e7e3, #ffc7cbce, #ffa0a0a4, #ff000000, #ffffffff, "
      "#ff000000, #ffeff3f7, #ffeff3f7, #ffb8bbbe, #ff4965ae, #ffffffff, #ff0000ff, #ffff00ff, "
@@ -71,7 +78,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ffeff3f7, #ff000000, #ffffffdc, #ff000000, #80000000",
      "#ff808080, #ffeff3f7, #ffffffff, #ffe9e7e3, #ffc7cbce, #ffa0a0a4, #ff808080, #ffffffff, "
      "#ff808080, #ffeff3f7, #ffeff3f7, #ffb8bbbe, #ff4965ae, #ff808080, #ff0000ff, #ffff00ff, "
-     "#ffeff3f7, #ff000000, #ffffffdc, #ff000000, #80000000"},
+     "#ffeff3f7, #ff000000, #ffffffdc, #ff000000, #80000000",
+     0xe4e8eb},
     {"sand",
      "#ff000000, #ffffffdc, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff000000, #ff000000, "
      "#ff000000, #ffffffdc, #ffffffdc, #ffe7e4e0, #ff5f5b5d, #fff9f9f9, #ff0986d3, #ffa70b06, "
@@ -81,7 +89,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ffffffdc, #ff000000, #ff3f3f36, #ff000000, #80000000",
      "#ff4a4947, #ffffffdc, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff4a4947, #ff4a4947, "
      "#ff4a4947, #ffffffdc, #ffffffdc, #ffe7e4e0, #ff5f5b5d, #fff9f9f9, #ff0986d3, #ffa70b06, "
-     "#ffffffdc, #ff000000, #ff3f3f36, #ff000000, #80000000"},
+     "#ffffffdc, #ff000000, #ff3f3f36, #ff000000, #80000000",
+     0xf3f3d2},
     {"simple",
      "#ff000000, #ffefebe7, #ffffffff, #ffcbc7c4, #ff9f9d9a, #ffb8b5b2, #ff000000, #ffffffff, "
      "#ff000000, #ffffffff, #ffefebe7, #ffb1aeab, #ff308cc6, #ffffffff, #ff0000ff, #ffff0000, "
@@ -91,7 +100,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#fff7f5f3, #ff000000, #ffffffdc, #ff000000, #80000000",
      "#ffbebebe, #ffefebe7, #ffffffff, #ffcbc7c4, #ff9f9d9a, #ffb8b5b2, #ffbebebe, #ffffffff, "
      "#ffbebebe, #ffefebe7, #ffefebe7, #ffb1aeab, #ff9f9d9a, #ffffffff, #ff0000ff, #ffff0000, "
-     "#fff7f5f3, #ff000000, #ffffffdc, #ff000000, #80000000"},
+     "#fff7f5f3, #ff000000, #ffffffdc, #ff000000, #80000000",
+     0xefebe7 /* Button */},
     {"waves",
      "#ffb0b0b0, #ff010b2c, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffb0b0b0, #ffb0b0b0, "
      "#ffb0b0b0, #ff010b2c, #ff010b2c, #ffb0b0b0, #ff302f2e, #ffb0b0b0, #ff0986d3, #ffa70b06, "
@@ -101,7 +111,8 @@ constexpr Scheme kQt6ctSchemes[] = {
      "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0",
      "#ff808080, #ff010b2c, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff808080, #ff808080, "
      "#ff808080, #ff00071d, #ff00071d, #ffb0b0b0, #ff00071d, #ff808080, #ff0986d3, #ffa70b06, "
-     "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0"},
+     "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0",
+     0x0f1836},
 };
 
 QPalette PaletteOf(const Scheme& scheme) {
@@ -207,8 +218,11 @@ void TestForm1Schemes::cleanup() {
 
 void TestForm1Schemes::AddSchemeRows() {
   QTest::addColumn<QPalette>("palette");
-  QTest::newRow("Fusion") << FusionPalette();
-  for (const Scheme& scheme : kQt6ctSchemes) QTest::newRow(scheme.name) << PaletteOf(scheme);
+  QTest::addColumn<QColor>("staleBackground");
+  QTest::newRow("Fusion") << FusionPalette() << QColor(0xef, 0xef, 0xef);  // its Button
+  for (const Scheme& scheme : kQt6ctSchemes) {
+    QTest::newRow(scheme.name) << PaletteOf(scheme) << QColor(scheme.stale);
+  }
 }
 
 void TestForm1Schemes::contrastRatio_data() {
@@ -242,6 +256,7 @@ void TestForm1Schemes::staleAndFreshAreToldApart_data() {
 
 void TestForm1Schemes::staleAndFreshAreToldApart() {
   QFETCH(QPalette, palette);
+  QFETCH(QColor, staleBackground);
   QApplication::setPalette(palette);
   QVERIFY(driver_.Start());
   QLineEdit* result = driver_.Box(orvik::layout::kRowBoxes);
@@ -257,10 +272,7 @@ void TestForm1Schemes::staleAndFreshAreToldApart() {
   QCOMPARE(result->text(), "A2");
 
   QCOMPARE(fresh_background, palette.color(QPalette::Active, QPalette::Base));
-  const QColor button = palette.color(QPalette::Active, QPalette::Button);
-  if (ContrastRatio(button, fresh_background) >= kStaleFreshContrast) {
-    QCOMPARE(stale_background, button);  // the palette's own look where it works
-  }
+  QCOMPARE(stale_background, staleBackground);
   const qreal apart = ContrastRatio(stale_background, fresh_background);
   QVERIFY2(apart >= kStaleFreshContrast,
            qPrintable(QStringLiteral("stale %1 on fresh %2: %3")
