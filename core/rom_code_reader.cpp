@@ -100,7 +100,8 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
   TextTokens<Unit> tokens(text,
                           {settings.typed_letters, settings.options.pass_over_lines_without_code});
   TokenWindow window(tokens);
-  const ShapeSettings shapes{settings.options.family, settings.whole_text, report != nullptr};
+  const ShapeSettings shapes{settings.options.family, settings.whole_text, report != nullptr,
+                             settings.options.bare_needs_right_check};
   std::size_t index = 0;
   for (;;) {
     const Token& token = window.At(index, 0);

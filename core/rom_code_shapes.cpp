@@ -308,25 +308,27 @@ class RunReader {
     return IsItemWord(at_[back]);
   }
 
-  std::optional<RunItem> ItemAt(std::ptrdiff_t k) const {
-    RunItem item{};
-    item.first = k;
+  bool ItemAt(std::ptrdiff_t k, RunItem& item) const {
+    const std::ptrdiff_t first = k;
     const Token* quote = nullptr;
     if (at_[k].kind == TokenKind::kQuote) quote = &at_[k++];
     const Token& word = at_[k];
-    if (!IsItemWord(word)) return std::nullopt;
+    if (!IsItemWord(word)) return false;
     ++k;
     if (quote) {
-      if (!at_[k].Is(TokenKind::kQuote, quote->character)) return std::nullopt;
+      if (!at_[k].Is(TokenKind::kQuote, quote->character)) return false;
       ++k;
     }
     item.word = &word;
     item.quoted = quote != nullptr;
     item.quote = quote ? quote->character : 0;
+    item.first = first;
     item.past = k;
     item.position = quote ? quote->position : word.position;
+    item.character = 0;
+    item.after.reset();
     if (at_[k].kind != TokenKind::kEnd) item.after = at_[k].character;
-    return item;
+    return true;
   }
 
   std::optional<RunSeparator> SeparatorAt(std::ptrdiff_t k) const {
@@ -348,31 +350,31 @@ class RunReader {
 
   // Collects the run from the cursor: the bytes and what is between them, whatever is wrong
   // with them, up to a little more than any code has.
-  std::optional<Run> Collect() {
-    Run run;
+  // Whether a run starts at the cursor; `run` is left half written when none does.
+  bool Collect(Run& run) {
     std::ptrdiff_t k = 0;
     if (at_[0].kind == TokenKind::kOpen) {
       open_ = run.open = at_[0].character;
       ++k;
       while (IsGap(at_[k])) ++k;
     } else if (InsideAnother()) {
-      return std::nullopt;
+      return false;
     }
     run.begin = at_[0].position;
     std::ptrdiff_t after_items = k;
-    for (;;) {
+    RunItem item{};
+    bool next = ItemAt(k, item);
+    if (!next && !run.open) return false;
+    while (next) {
       if (run.count == kMostRunItems) {
         run.overflow = true;
         break;
       }
-      const auto item = ItemAt(k);
-      if (!item) break;
-      Add(run, *item);
-      k = after_items = item->past;
+      Add(run, item);
+      k = after_items = item.past;
       auto separator = SeparatorAt(k);
-      if (!separator) break;
       // Two marks in a row: no byte between them.
-      while (IsMark(at_[separator->past]) && run.count < kMostRunItems) {
+      while (separator && IsMark(at_[separator->past]) && run.count < kMostRunItems) {
         const Token& mark = at_[separator->past];
         run.separators[run.count - 1] = *separator;
         RunItem none{};
@@ -382,23 +384,21 @@ class RunReader {
         none.character = mark.character;
         run.items[run.count++] = none;
         separator = SeparatorAt(separator->past);
-        if (!separator) break;
       }
       if (!separator) break;
-      if (!ItemAt(separator->past)) {
+      next = ItemAt(separator->past, item);
+      if (!next) {
         run.trailing = separator;
         after_items = separator->past;
         break;
       }
       run.separators[run.count - 1] = *separator;
-      k = separator->past;
     }
-    if (run.count == 0 && !run.open) return std::nullopt;
     run.past = after_items;
     if (run.open) Close(run, after_items);
     const Token& last = at_[run.past - 1];
     run.end = last.End();
-    return run;
+    return true;
   }
 
  private:
@@ -618,16 +618,16 @@ class RunShape {
 
   void Match() {
     RunReader reader(at_, settings_.whole_text);
-    auto run = reader.Collect();
-    if (!run) return;
-    run_ = &*run;
-    if (run->open) {
-      if (run->closed && !run->bracket_fault) ReadWindow({0, run->count - 1}, run->past);
-    } else if (!run->overflow) {
-      ForEachWindow(*run, [&](const Window& window) {
+    Run run;
+    if (!reader.Collect(run)) return;
+    run_ = &run;
+    if (run.open) {
+      if (run.closed && !run.bracket_fault) ReadWindow({0, run.count - 1}, run.past);
+    } else if (!run.overflow) {
+      ForEachWindow(run, [&](const Window& window) {
         if (window.size() == kRomCodeBytes ||
             (window.size() == kRomCodeDataBytes && !ByteBeside(window))) {
-          ReadWindow(window, run->items[window.last].past);
+          ReadWindow(window, run.items[window.last].past);
         }
       });
     }
@@ -682,7 +682,8 @@ class RunShape {
           (record.self_describing == SelfDescribing::kWithPrefix && prefixed);
       AddReadings(record, record.decimal ? decimal : hex, window.size(), lower, upper, conventional,
                   self_describing, code);
-      code.labelled = code.labelled || LabelBefore(at_, code.first, record.labels);
+      if (settings_.labels && !code.labelled)
+        code.labelled = LabelBefore(at_, code.first, record.labels);
     }
     if (records == 0) return;
     if (window.size() == kRomCodeDataBytes && !run.open && !IsPlausible(code.readings[0])) {
@@ -839,7 +840,8 @@ class DigitsShape {
           AddReadings(record, written, word_.digits / kByteDigits, word_.lower, word_.upper,
                       CaseIsConventional(record.letter_case, word_.lower, word_.upper),
                       record.self_describing == SelfDescribing::kAlways, code);
-          code.labelled = code.labelled || LabelBefore(at_, 0, record.labels);
+          if (settings_.labels && !code.labelled)
+            code.labelled = LabelBefore(at_, 0, record.labels);
         }
         ++records;
       }

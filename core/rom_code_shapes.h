@@ -122,6 +122,8 @@ struct ShapeSettings {
   // notation's failure is kept.
   bool whole_text = false;
   bool failures = false;  // keep the failures at all
+  // Labels before a code count (free text, where a bare run needs one or a right check byte).
+  bool labels = true;
 };
 
 // Whether a token can begin any shape: most tokens of free text cannot, which spares them the

@@ -90,15 +90,19 @@ std::size_t Utf8Length(std::uint8_t lead) {
   return lead < kFirstNonAscii ? 1 : LeadOf(lead).length;
 }
 
-CodePoint CodePointAt(std::string_view text, std::size_t at) {
+CodePoint NonAsciiCodePointAt(std::string_view text, std::size_t at) {
   const Utf8Read read = ReadUtf8(text, at);
   if (read.units == 0) return {kReplacementCharacter, 1};
   return {read.c, read.units};
 }
 
 std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < bytes.size(); ++characters) {
+  // Most text is ASCII, which is UTF-8 as it is.
+  std::size_t ascii = 0;
+  while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < kFirstNonAscii) ++ascii;
+  if (ascii == bytes.size()) return std::nullopt;
+  std::size_t characters = ascii;
+  for (std::size_t at = ascii; at < bytes.size(); ++characters) {
     const Utf8Read read = ReadUtf8(bytes, at);
     if (read.units == 0) return Utf8Fault{characters, static_cast<std::uint8_t>(bytes[read.fault])};
     at += read.units;

@@ -123,21 +123,15 @@ constexpr std::size_t kEscapedHexDigits = 2;  // \xNN
 
 template <typename Unit>
 void TextTokens<Unit>::Next(Token& token) {
-  // Every field a shape may read, but the bytes of a literal, which only its count makes
-  // readable.
+  // What every token has; a word's own fields are its reader's to write, and shapes read them
+  // of words only.
   token.kind = TokenKind::kEnd;
   token.character = 0;
   token.begin = token.end = at_;
   token.position = position_;
   token.length = 0;
-  token.prefixed = token.hex = token.decimal = token.lower = token.upper = false;
-  token.ascii_digit = token.plain = token.lowercase = token.typed_letter = false;
-  token.word_text_size = 0;
+  token.plain = token.typed_letter = false;
   token.of_a_code = true;
-  token.digits = token.first_bad = token.zero_likes = 0;
-  token.bad = 0;
-  token.hex_value = 0;
-  token.decimal_value = 0;
   token.byte_count = 0;
   if (at_ >= text_.size()) return;
   if (options_.pass_over_lines_without_code && line_start_) {
@@ -188,6 +182,10 @@ void TextTokens<Unit>::ReadWord(Token& token) {
   const std::size_t size = text_.size();
   std::size_t i = at_;
   std::size_t characters = 0;
+  token.prefixed = false;
+  token.first_bad = 0;
+  token.bad = 0;
+  token.zero_likes = 0;
   // 0x, when a hex digit follows.
   if (text_[i] == '0' && i + 2 < size && IsPrefixX(text_[i + 1])) {
     const char32_t after = At(i + 2).c;

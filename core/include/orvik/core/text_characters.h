@@ -154,7 +154,11 @@ std::size_t Utf8Length(std::uint8_t lead);
 
 // UTF-8 leniently, for free text: a byte that starts or continues no valid sequence (RFC 3629:
 // no overlong form, no surrogate, nothing beyond U+10FFFF) is U+FFFD on its own.
-CodePoint CodePointAt(std::string_view text, std::size_t at);
+CodePoint NonAsciiCodePointAt(std::string_view text, std::size_t at);
+inline CodePoint CodePointAt(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  return byte < kFirstNonAscii ? CodePoint{byte, 1} : NonAsciiCodePointAt(text, at);
+}
 
 // Where UTF-8 stops being valid: the characters before the first byte that does not fit, and
 // that byte; nothing for valid UTF-8.
