@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
         }
       } else {
         char request[256];
-        if (recv(fds[i].fd, request, sizeof request, 0) > 0) asked[i] = 1;
-        else fds[i].events = 0;  // closed: left as it is
+        if (recv(fds[i].fd, request, sizeof request, 0) > 0)
+          asked[i] = 1;
+        else
+          fds[i].events = 0;  // closed: left as it is
       }
     }
     if (alive && ready == 0) {
