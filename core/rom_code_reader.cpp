@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <orvik/core/text_characters.h>
@@ -30,11 +31,39 @@ struct ScanSettings {
   bool typed_letters = false;  // the Russian-layout letters are A-F
 };
 
-// A notation tried at one place: a code, or where it broke.
+// The first character beside what an attempt covered that is no blank: what a text of nothing
+// but a code's characters is refused for when it is left over.
+struct Neighbour {
+  TokenKind kind = TokenKind::kEnd;  // kEnd: none
+  std::size_t position = 0;
+  char32_t character = 0;
+  bool typo = false;  // a word that is no hex: its first character that is none
+  std::size_t typo_position = 0;
+  char32_t typo_character = 0;
+};
+
+Neighbour NeighbourOf(const Token& token) {
+  Neighbour neighbour{token.kind, token.position, token.character};
+  if (token.kind == TokenKind::kWord && !token.hex) {
+    neighbour.typo = true;
+    neighbour.typo_position = token.DigitsPosition() + token.first_bad;
+    neighbour.typo_character = token.bad;
+  }
+  return neighbour;
+}
+
+bool IsSpace(const Token& token) {
+  return token.kind == TokenKind::kBlank || token.kind == TokenKind::kLineBreak;
+}
+
+// A notation tried at one place: a code, or where it broke; and what stands around it.
 struct Attempt {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::optional<ShapeFailure> failure;  // none: a code
+  Neighbour before;
+  Neighbour after;
+  Token first;  // its first token: the bracket it opens with
 
   std::size_t FaultPosition() const {
     return failure ? failure->fault.position : static_cast<std::size_t>(-1);
@@ -47,17 +76,36 @@ struct Attempt {
   }
 };
 
+// The attempt over tokens [first, past) of the cursor, with its neighbours in the window.
+Attempt AttemptAt(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past,
+                  std::optional<ShapeFailure> failure) {
+  Attempt attempt;
+  attempt.begin = at[first].position;
+  attempt.end = failure ? failure->end : at[past - 1].End();
+  attempt.failure = std::move(failure);
+  attempt.first = at[first];
+  std::ptrdiff_t k = first - 1;
+  while (IsSpace(at[k])) --k;
+  if (at[k].kind != TokenKind::kEnd) attempt.before = NeighbourOf(at[k]);
+  k = past;
+  while (IsSpace(at[k])) ++k;
+  if (at[k].kind != TokenKind::kEnd) attempt.after = NeighbourOf(at[k]);
+  return attempt;
+}
+
 // What a reading of a text meant to hold one code saw besides the codes themselves.
 struct ScanReport {
-  bool keep_attempts = false;  // every notation tried, for the nearest failure
-
   bool plain_word = false;    // a word that no code is written with: words, not a code
   bool typed_letter = false;  // ф и с в у а
   bool of_a_code = true;      // nothing but the characters of a code's notations
+  // Whether every word is short enough to be a byte to free text as to a code alone: then
+  // what free text made of the text is what it is as a code alone, and one reading does.
+  bool long_word = false;
+  std::size_t words = 0;
   std::size_t characters = 0;
   std::optional<std::size_t> id_without_family;  // where
   std::optional<ShapeFailure> strong;            // a code of its size written wrong, the nearest
-  std::optional<Attempt> nearest;                // with keep_attempts
+  std::optional<Attempt> nearest;                // of every notation tried
 
   // Every character outside the codes is a blank, or before the first code an index (3:).
   bool covered = true;
@@ -69,9 +117,12 @@ struct ScanReport {
     plain_word = plain_word || token.plain;
     typed_letter = typed_letter || token.typed_letter;
     of_a_code = of_a_code && token.of_a_code;
+    if (token.kind != TokenKind::kWord) return;
+    ++words;
+    long_word = long_word || token.digits > kMaxDecimalByteDigits;
   }
   void Leftover(const Token& token) {
-    if (token.kind == TokenKind::kBlank || token.kind == TokenKind::kLineBreak) return;
+    if (IsSpace(token)) return;
     if (code_seen) {
       covered = false;
       return;
@@ -83,11 +134,11 @@ struct ScanReport {
     ++index_tokens;
     covered = covered && fits;
   }
-  void Consider(const ShapeFailure& failure) {
+  void Consider(const TokenCursor& at, const ShapeFailure& failure) {
     if (failure.typo && (!strong || failure.end - failure.begin > strong->end - strong->begin)) {
       strong = failure;
     }
-    if (keep_attempts) Consider(Attempt{failure.begin, failure.end, failure});
+    Consider(AttemptAt(at, 0, failure.past, failure));
   }
   void Consider(const Attempt& attempt) {
     if (!nearest || attempt.Beats(*nearest)) nearest = attempt;
@@ -120,7 +171,7 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     const TokenCursor at(window, index);
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
     if (report) {
-      if (outcome.failure) report->Consider(*outcome.failure);
+      if (outcome.failure) report->Consider(at, *outcome.failure);
       if (outcome.id_without_family && !report->id_without_family) {
         report->id_without_family = token.position;
       }
@@ -157,8 +208,7 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
       }
       if (report) {
         report->code_seen = true;
-        if (report->keep_attempts)
-          report->Consider(Attempt{code.position, code.position + code.length, std::nullopt});
+        report->Consider(AttemptAt(at, shape.first, shape.past, std::nullopt));
       }
       if (!found(code)) return;
     }
@@ -191,104 +241,131 @@ std::pair<std::size_t, std::size_t> Utf16Length(std::basic_string_view<Unit> tex
   return {length, characters_within};
 }
 
-// The first non-blank tokens around characters [begin, end): the last that ends before it,
-// the first that starts after it.
-struct Neighbours {
-  std::optional<Token> before;
-  std::optional<Token> after;
-};
-
-template <typename Unit>
-Neighbours NeighboursOf(std::basic_string_view<Unit> text, bool typed, std::size_t begin,
-                        std::size_t end) {
-  TextTokens<Unit> tokens(text, {typed, false});
-  Neighbours around;
-  Token token;
-  for (tokens.Next(token); token.kind != TokenKind::kEnd; tokens.Next(token)) {
-    if (token.kind == TokenKind::kBlank || token.kind == TokenKind::kLineBreak) continue;
-    if (token.End() <= begin) around.before = token;
-    if (token.position >= end) {
-      around.after = token;
-      break;
-    }
+// A character left over beside the notation, as the fault it makes.
+Fault LeftoverFault(const Neighbour& n, bool before, const Attempt& best) {
+  const bool opens = best.failure && best.failure->opens_bracket;
+  const bool closes = best.failure && best.failure->closes_bracket;
+  if (before && opens) {
+    // The bracket stands inside the text, not around it.
+    return {TextFault::kBrace, FaultWords::kBracketInside, best.first.position,
+            best.first.character};
   }
-  return around;
+  if (!before && closes) {
+    return {TextFault::kBrace, FaultWords::kBracketFollowed, n.position, n.character};
+  }
+  if (n.kind == TokenKind::kMark) {
+    return {TextFault::kMissingByte,
+            before ? FaultWords::kSeparatorFirst : FaultWords::kSeparatorLast, n.position,
+            n.character};
+  }
+  if (!before && n.kind == TokenKind::kClose) {
+    return {TextFault::kBrace, FaultWords::kBracketUnopened, n.position, n.character};
+  }
+  if (n.typo)
+    return {TextFault::kStrayCharacter, FaultWords::kStray, n.typo_position, n.typo_character};
+  return {TextFault::kStrayCharacter, FaultWords::kStray, n.position, n.character};
 }
 
 // What a text of nothing but a code's characters is refused for: the first character at which
 // it stops being the notation that explains most of it, a character before or after what that
-// notation covers included.
-template <typename Unit>
-NotOneRomCode NearestFailure(std::basic_string_view<Unit> text, bool typed, const Attempt& best) {
-  const Neighbours around = NeighboursOf(text, typed, best.begin, best.end);
+// notation covers included. Nothing when that notation is a code and all of the text.
+std::optional<TextError> NearestFailure(const Attempt& best) {
   std::optional<Fault> leftover;
-  const bool opens = best.failure && best.failure->opens_bracket;
-  const bool closes = best.failure && best.failure->closes_bracket;
-  if (around.before) {
-    const Token& t = *around.before;
-    if (opens) {
-      // The bracket stands inside the text, not around it.
-      leftover = Fault{TextFault::kBrace, FaultWords::kBracketInside, best.begin,
-                       text.empty() ? U'{' : U'{'};
-      leftover->character = std::nullopt;
-    } else if (t.kind == TokenKind::kMark) {
-      leftover =
-          Fault{TextFault::kMissingByte, FaultWords::kSeparatorFirst, t.position, t.character};
-    } else if (t.kind == TokenKind::kWord && !t.hex) {
-      leftover = Fault{TextFault::kStrayCharacter, FaultWords::kStray,
-                       t.DigitsPosition() + t.first_bad, t.bad};
-    } else {
-      leftover = Fault{TextFault::kStrayCharacter, FaultWords::kStray, t.position, t.character};
-    }
-  }
-  if (around.after && !(leftover && leftover->position < around.after->position)) {
-    const Token& t = *around.after;
-    std::optional<Fault> after;
-    if (closes) {
-      after = Fault{TextFault::kBrace, FaultWords::kBracketFollowed, t.position, t.character};
-    } else if (t.kind == TokenKind::kMark) {
-      after = Fault{TextFault::kMissingByte, FaultWords::kSeparatorLast, t.position, t.character};
-    } else if (t.kind == TokenKind::kClose) {
-      after = Fault{TextFault::kBrace, FaultWords::kBracketUnopened, t.position, t.character};
-    } else if (t.kind == TokenKind::kWord && !t.hex) {
-      after = Fault{TextFault::kStrayCharacter, FaultWords::kStray,
-                    t.DigitsPosition() + t.first_bad, t.bad};
-    } else {
-      after = Fault{TextFault::kStrayCharacter, FaultWords::kStray, t.position, t.character};
-    }
-    if (!leftover) leftover = after;
+  if (best.before.kind != TokenKind::kEnd) leftover = LeftoverFault(best.before, true, best);
+  if (best.after.kind != TokenKind::kEnd &&
+      (!leftover || leftover->position > best.after.position)) {
+    leftover = LeftoverFault(best.after, false, best);
   }
   std::optional<Fault> own;
   if (best.failure && !(best.failure->count_only && leftover)) own = best.failure->fault;
-  Fault chosen;
   if (own && leftover) {
     // The earlier one; at the same place, the one that names a character.
     const bool leftover_first =
         leftover->position < own->position ||
         (leftover->position == own->position && leftover->character && !own->character);
-    chosen = leftover_first ? *leftover : *own;
-  } else if (own || leftover) {
-    chosen = own ? *own : *leftover;
-  } else {
-    return {};
+    return (leftover_first ? *leftover : *own).Error();
   }
-  if (opens && chosen.words == FaultWords::kBracketInside) {
-    // At the bracket itself.
-    TextTokens<Unit> tokens(text, {typed, false});
-    Token token;
-    for (tokens.Next(token); token.kind != TokenKind::kEnd; tokens.Next(token)) {
-      if (token.position == best.begin) {
-        chosen.position = token.position;
-        chosen.character = token.character;
-        break;
-      }
+  if (own) return own->Error();
+  if (leftover) return leftover->Error();
+  return std::nullopt;
+}
+
+// The plainest texts of a whole code, ASCII with blanks around it: pairs of hex digits between
+// single separators of one kind (28 1D 3C ..., 28:1D:...), or 14 or 16 digits in a row. Their
+// tokens and runs are known from their layout alone, so the shapes' own readings of a run or a
+// word of digits are built straight from the characters, and the evidence decides as for any
+// text: the same records, the same result (which the tests hold the token shapes to).
+template <typename Unit>
+std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
+  const auto ascii = [&](std::size_t at) {
+    return static_cast<std::make_unsigned_t<Unit>>(text[at]);
+  };
+  const auto kind = [&](std::size_t at) {
+    return ascii(at) < kFirstNonAscii ? characters_detail::kAsciiKinds[ascii(at)]
+                                      : CharKind::kOther;
+  };
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsSpaceKind(kind(begin))) ++begin;
+  while (end > begin && IsSpaceKind(kind(end - 1))) --end;
+  const std::size_t length = end - begin;
+  const auto pair = [&](std::size_t at) -> std::optional<std::uint8_t> {
+    const auto high = HexDigitValue(ascii(begin + at));
+    const auto low = HexDigitValue(ascii(begin + at + 1));
+    if (!high || !low) return std::nullopt;
+    return static_cast<std::uint8_t>(*high * kHexBase + *low);
+  };
+  const auto letters = [&](bool& lower, bool& upper) {
+    for (std::size_t at = begin; at < end; ++at) {
+      lower = lower || (ascii(at) >= 'a' && ascii(at) <= 'f');
+      upper = upper || (ascii(at) >= 'A' && ascii(at) <= 'F');
     }
+  };
+  constexpr std::size_t kPair = Token::kByteTextDigits;
+  constexpr std::size_t kPairAndSeparator = kPair + 1;
+  ShapeCode code;
+  if (length > kPair &&
+      (kind(begin + kPair) == CharKind::kMark || kind(begin + kPair) == CharKind::kBlank)) {
+    const Unit separator = text[begin + kPair];
+    RunBytes run;
+    run.count = (length + 1) / kPairAndSeparator;
+    if (run.count * kPairAndSeparator - 1 != length ||
+        (run.count != kRomCodeDataBytes && run.count != kRomCodeBytes)) {
+      return std::nullopt;
+    }
+    for (std::size_t k = 0; k < run.count; ++k) {
+      const auto byte = pair(k * kPairAndSeparator);
+      if (!byte ||
+          (k + 1 < run.count && text[begin + k * kPairAndSeparator + kPair] != separator)) {
+        return std::nullopt;
+      }
+      run.hex[k] = *byte;
+    }
+    run.all_hex = run.two_digits = true;
+    run.separator = kind(begin + kPair) == CharKind::kMark ? MarkOf(ascii(begin + kPair)) : U' ';
+    letters(run.lower, run.upper);
+    ReadRun(run, code);
+  } else if (length == kRomCodeDataBytes * kPair || length == kRomCodeBytes * kPair) {
+    DigitsWord word;
+    word.digits = length;
+    for (std::size_t k = 0; k < length / kPair; ++k) {
+      const auto byte = pair(k * kPair);
+      if (!byte) return std::nullopt;
+      word.pairs[k] = *byte;
+    }
+    letters(word.lower, word.upper);
+    ReadDigits(word, code);
   }
-  return {chosen.Error(), {}};
+  if (code.count == 0) return std::nullopt;
+  FoundRomCode found = DecideReading(std::span(code.readings).first(code.count));
+  found.position = begin;
+  found.length = length;
+  return found;
 }
 
 template <typename Unit>
 OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& options) {
+  if (auto plain = ReadPlainLayout(text)) return *std::move(plain);
   ScanSettings settings{options};
   settings.options.bare_needs_right_check = false;
   settings.options.pass_over_lines_without_code = false;
@@ -304,16 +381,15 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
     }
     return true;
   };
-  ScanReport report;
-  Scan(text, settings, collect, &report);
-
   const auto two_codes = [&]() -> OneRomCodeResult {
-    NotOneRomCode two = Refused(TextFault::kTwoCodes, second->position, FaultWords::kNothingToRead);
+    NotOneRomCode two = Refused(TextFault::kTwoCodes, second->position, FaultWords::kNoCode);
     two.error.message =
         "two different ROM codes, " + Describe(*first) + " and " + Describe(*second);
     two.codes = {*first, *second};
     return two;
   };
+  ScanReport report;
+  Scan(text, settings, collect, &report);
   if (second) return two_codes();
   // A text of nothing but a code's characters must be the code and nothing more, or a whole
   // text written wrong.
@@ -327,8 +403,9 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
     return Refused(TextFault::kNoCode, report.characters, FaultWords::kNoCode);
   }
 
-  // No word: a text meant as one code alone, read again with every word a byte or a code's
-  // digits, and the letters of typing.
+  // No word: a text meant as one code alone, where every word may be a byte or a code's
+  // digits, and the letters of typing count. With only short words and no such letters, that
+  // is what free text read already.
   const auto [units, within] = Utf16Length(text, kMaxRomCodeTextLength);
   if (units > kMaxRomCodeTextLength) {
     NotOneRomCode refused = Refused(TextFault::kTooLong, within, FaultWords::kNothingToRead);
@@ -337,24 +414,24 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
     refused.error.message = message;
     return refused;
   }
-  ScanSettings whole = settings;
-  whole.whole_text = true;
-  whole.typed_letters = report.typed_letter;
+  ScanReport* whole_report = &report;
   ScanReport again;
-  again.keep_attempts = true;
-  first.reset();
-  second.reset();
-  Scan(text, whole, collect, &again);
-  if (second) return two_codes();
-  if (!again.nearest) {
-    return Refused(TextFault::kEmpty, again.characters, FaultWords::kNothingToRead);
+  if (report.long_word || report.typed_letter || report.words <= 1) {
+    ScanSettings whole = settings;
+    whole.whole_text = true;
+    whole.typed_letters = report.typed_letter;
+    first.reset();
+    second.reset();
+    Scan(text, whole, collect, &again);
+    if (second) return two_codes();
+    whole_report = &again;
   }
-  NotOneRomCode failure = NearestFailure(text, whole.typed_letters, *again.nearest);
-  if (failure.error.message.empty()) {
-    if (first) return *first;
-    return Refused(TextFault::kNoCode, again.characters, FaultWords::kNoCode);
+  if (!whole_report->nearest) {
+    return Refused(TextFault::kEmpty, whole_report->characters, FaultWords::kNothingToRead);
   }
-  return failure;
+  if (auto failure = NearestFailure(*whole_report->nearest)) return NotOneRomCode{*failure, {}};
+  if (first) return *first;
+  return Refused(TextFault::kNoCode, whole_report->characters, FaultWords::kNoCode);
 }
 
 template <typename Unit>

@@ -91,6 +91,9 @@ Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
       reading.bytes[kRomCodeDataBytes] = written[kRomCodeDataBytes];
       break;
   }
+  reading.right =
+      reading.has_check_byte && ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes)) ==
+                                    reading.bytes[kRomCodeDataBytes];
   return reading;
 }
 
@@ -646,50 +649,35 @@ class RunShape {
     const Run& run = *run_;
     if (window.size() < kRomCodeDataBytes || window.size() > kRomCodeBytes) return;
     if (outcome_.code_count == outcome_.codes.size()) return;
+    RunBytes bytes;
+    bytes.count = window.size();
+    bytes.all_hex = bytes.all_decimal = bytes.two_digits = true;
+    bytes.brackets = BracketBit(run.open);
+    bytes.quoted = run.items[window.first].quoted;
+    bytes.prefixed = run.items[window.first].prefixed();
+    bytes.separator = window.size() > 1 ? run.separators[window.first].kind : 0;
+    for (std::size_t n = window.first; n <= window.last; ++n) {
+      const RunItem& item = run.items[n];
+      const std::size_t k = n - window.first;
+      bytes.all_hex = bytes.all_hex && item.GoodHex();
+      bytes.all_decimal = bytes.all_decimal && item.GoodDecimal();
+      if (item.GoodHex()) bytes.hex[k] = static_cast<std::uint8_t>(item.word->hex_value);
+      if (item.GoodDecimal())
+        bytes.decimal[k] = static_cast<std::uint8_t>(item.word->decimal_value);
+      if (!item.word) continue;  // a list in brackets with no byte between two commas
+      bytes.two_digits = bytes.two_digits && item.word->digits == kByteDigits;
+      bytes.lower = bytes.lower || item.word->lower;
+      bytes.upper = bytes.upper || item.word->upper;
+    }
     ShapeCode code;
     code.first = run.open ? 0 : run.items[window.first].first;
     code.past = past;
-    Written hex{};
-    Written decimal{};
-    bool all_hex = true;
-    bool all_decimal = true;
-    bool lower = false;
-    bool upper = false;
-    const bool prefixed = run.items[window.first].prefixed();
-    for (std::size_t n = window.first; n <= window.last; ++n) {
-      const RunItem& item = run.items[n];
-      all_hex = all_hex && item.GoodHex();
-      all_decimal = all_decimal && item.GoodDecimal();
-      if (item.GoodHex()) hex[n - window.first] = static_cast<std::uint8_t>(item.word->hex_value);
-      if (item.GoodDecimal())
-        decimal[n - window.first] = static_cast<std::uint8_t>(item.word->decimal_value);
-      if (!item.word) continue;  // a list in brackets with no byte between two commas
-      lower = lower || item.word->lower;
-      upper = upper || item.word->upper;
-    }
-    const char32_t separator = window.size() > 1 ? run.separators[window.first].kind : 0;
-    std::size_t records = 0;
-    for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-      if (record.shape != TokenShape::kRun ||
-          !Fits(record, window, separator, all_hex, all_decimal)) {
-        continue;
-      }
-      ++records;
-      const bool conventional = CaseIsConventional(record.letter_case, lower, upper) &&
-                                !(BracketBit(run.open) & record.unconventional_brackets);
-      const bool self_describing =
-          record.self_describing == SelfDescribing::kAlways ||
-          (record.self_describing == SelfDescribing::kWithPrefix && prefixed);
-      AddReadings(record, record.decimal ? decimal : hex, window.size(), lower, upper, conventional,
-                  self_describing, code);
-      if (settings_.labels && !code.labelled)
-        code.labelled = LabelBefore(at_, code.first, record.labels);
-    }
-    if (records == 0) return;
+    ReadRun(bytes, code);
+    if (code.records == 0) return;
+    if (settings_.labels) code.labelled = LabelBefore(at_, code.first, code.labels);
     if (window.size() == kRomCodeDataBytes && !run.open && !IsPlausible(code.readings[0])) {
-      CheckByteBefore(window, hex, code);
+      CheckByteBefore(window, bytes.hex, code);
     }
-    MarkSoleRecord(code, records);
     outcome_.codes[outcome_.code_count++] = code;
     outcome_.past = std::max(outcome_.past, past);
   }
@@ -729,24 +717,6 @@ class RunShape {
     }
   }
 
-  bool Fits(const RomCodeNotationRecord& record, const Window& window, char32_t separator,
-            bool all_hex, bool all_decimal) const {
-    const Run& run = *run_;
-    const RunItem& lead = run.items[window.first];
-    if (!(BracketBit(run.open) & record.brackets) || lead.quoted != record.quoted) return false;
-    if (record.decimal ? !all_decimal : !all_hex) return false;
-    if (record.commas_only && window.size() > 1 && separator != kComma) return false;
-    if (record.prefix == HexPrefix::kEvery && !lead.prefixed()) return false;
-    if (record.prefix == HexPrefix::kNone && lead.prefixed()) return false;
-    // Dots and hyphens between one-digit numbers make versions and dates, not bytes.
-    if (!record.decimal && (separator == U'.' || separator == U'-')) {
-      for (std::size_t n = window.first; n <= window.last; ++n) {
-        if (run.items[n].word->digits != kByteDigits) return false;
-      }
-    }
-    return true;
-  }
-
   // The run as the record that reads it furthest would, and whether it is a code of its size
   // written wrong, worth saying among words.
   void Fail() {
@@ -767,6 +737,7 @@ class RunShape {
     ShapeFailure failure;
     failure.begin = run.begin;
     failure.end = run.end;
+    failure.past = run.past;
     failure.fault = *nearest;
     failure.count_only = nearest->fault == TextFault::kTooFewBytes;
     failure.opens_bracket = run.open != 0;
@@ -829,24 +800,28 @@ class DigitsShape {
     if (word_.hex && (word_.digits > kByteDigits || word_.prefixed)) {
       ShapeCode code;
       code.past = 1;
-      std::size_t records = 0;
+      if (word_.digits <= kValueDigits && word_.digits % kByteDigits == 0) {
+        DigitsWord digits;
+        digits.digits = word_.digits;
+        digits.prefixed = word_.prefixed;
+        digits.lower = word_.lower;
+        digits.upper = word_.upper;
+        for (std::size_t k = 0; k < word_.digits / kByteDigits; ++k)
+          digits.pairs[k] = word_.Pair(k);
+        ReadDigits(digits, code);
+      }
       for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-        if (record.shape != TokenShape::kDigits || !Fits(record)) continue;
-        if (record.family != FamilySource::kInText) {
-          ReadId(record, code);
-        } else {
-          Written written{};
-          for (std::size_t k = 0; k < word_.digits / kByteDigits; ++k) written[k] = word_.Pair(k);
-          AddReadings(record, written, word_.digits / kByteDigits, word_.lower, word_.upper,
-                      CaseIsConventional(record.letter_case, word_.lower, word_.upper),
-                      record.self_describing == SelfDescribing::kAlways, code);
-          if (settings_.labels && !code.labelled)
-            code.labelled = LabelBefore(at_, 0, record.labels);
+        if (record.shape != TokenShape::kDigits || record.family == FamilySource::kInText ||
+            !Fits(record)) {
+          continue;
         }
-        ++records;
+        const std::size_t before = code.count;
+        ReadId(record, code);
+        code.records += code.count > before;
       }
       if (code.count > 0) {
-        MarkSoleRecord(code, records);
+        if (settings_.labels && !code.labelled) code.labelled = LabelBefore(at_, 0, code.labels);
+        MarkSoleRecord(code, code.records);
         outcome_.codes[outcome_.code_count++] = code;
         return;
       }
@@ -977,7 +952,7 @@ class NameShape {
       } else if (!dotted && next.Is(TokenKind::kMark, U'.') && IsHexWord(at_[4], kByteDigits)) {
         Fail({TextFault::kMixedSeparators, FaultWords::kMixedSeparators, next.position,
               next.character, U'-'},
-             at_[4].End(), false);
+             kNameWithCheckTokens, false);
         return true;
       }
     } else {
@@ -1029,15 +1004,16 @@ class NameShape {
         IsHexWord(family, kByteDigits) && id.digits == kIdDigits && IsTypoOfDigits(id);
     if (!family_typo && !id_typo) return false;
     (void)mark;
-    Fail(StrayAt(family_typo ? family : id), id.End(), true);
+    Fail(StrayAt(family_typo ? family : id), kNameTokens, true);
     return true;
   }
 
-  void Fail(const Fault& fault, std::size_t end, bool typo) {
+  void Fail(const Fault& fault, std::ptrdiff_t past, bool typo) {
     if (!settings_.failures) return;
     ShapeFailure failure;
     failure.begin = at_[0].position;
-    failure.end = end;
+    failure.end = at_[past - 1].End();
+    failure.past = past;
     failure.fault = fault;
     if (typo) failure.typo = fault;
     outcome_.failure = failure;
@@ -1068,11 +1044,47 @@ void MatchBytesLiteral(const TokenCursor& at, ShapeOutcome& outcome) {
   outcome.codes[outcome.code_count++] = code;
 }
 
+bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {
+  if (record.shape != TokenShape::kRun || !(run.brackets & record.brackets)) return false;
+  if (run.quoted != record.quoted || (record.decimal ? !run.all_decimal : !run.all_hex))
+    return false;
+  if (record.commas_only && run.count > 1 && run.separator != kComma) return false;
+  if (record.prefix == HexPrefix::kEvery && !run.prefixed) return false;
+  if (record.prefix == HexPrefix::kNone && run.prefixed) return false;
+  // Dots and hyphens between one-digit numbers make versions and dates, not bytes.
+  return record.decimal || run.two_digits || (run.separator != U'.' && run.separator != U'-');
+}
+
 }  // namespace
 
-bool Reading::CheckByteIsRight() const {
-  return has_check_byte &&
-         ComputeRomCrc(std::span(bytes).first(kRomCodeDataBytes)) == bytes[kRomCodeDataBytes];
+void ReadRun(const RunBytes& run, ShapeCode& code) {
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (!FitsRun(record, run)) continue;
+    ++code.records;
+    const bool conventional = CaseIsConventional(record.letter_case, run.lower, run.upper) &&
+                              !(run.brackets & record.unconventional_brackets);
+    const bool self_describing =
+        record.self_describing == SelfDescribing::kAlways ||
+        (record.self_describing == SelfDescribing::kWithPrefix && run.prefixed);
+    AddReadings(record, record.decimal ? run.decimal : run.hex, run.count, run.lower, run.upper,
+                conventional, self_describing, code);
+    if (code.labels.empty()) code.labels = record.labels;
+  }
+  MarkSoleRecord(code, code.records);
+}
+
+void ReadDigits(const DigitsWord& word, ShapeCode& code) {
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape != TokenShape::kDigits || record.family != FamilySource::kInText) continue;
+    if ((record.prefix == HexPrefix::kEvery) != word.prefixed) continue;
+    if (word.digits != record.digit_counts[0] && word.digits != record.digit_counts[1]) continue;
+    ++code.records;
+    AddReadings(record, word.pairs, word.digits / kByteDigits, word.lower, word.upper,
+                CaseIsConventional(record.letter_case, word.lower, word.upper),
+                record.self_describing == SelfDescribing::kAlways, code);
+    if (code.labels.empty()) code.labels = record.labels;
+  }
+  MarkSoleRecord(code, code.records);
 }
 
 bool CanStartShape(const Token& token) {

@@ -35,8 +35,9 @@ struct Reading {
   bool sole_record;   // no other record reads the same text
   bool conventional;  // no convention of its record is broken
   bool self_describing;
+  bool right;  // the check byte is the CRC of the seven, computed once
 
-  bool CheckByteIsRight() const;
+  bool CheckByteIsRight() const { return right; }
 };
 
 // Where a notation breaks, with the words of its message, made only when it is shown.
@@ -86,7 +87,9 @@ struct ShapeCode {
   std::ptrdiff_t past = 0;   // label lies behind it); one past its last
   std::array<Reading, 6> readings;
   std::size_t count = 0;
-  bool labelled = false;  // a label stands before it
+  std::size_t records = 0;                   // how many records read it
+  bool labelled = false;                     // a label stands before it
+  std::span<const std::string_view> labels;  // the labels its records know
 
   void Add(const Reading& reading) {
     if (count < readings.size()) readings[count++] = reading;
@@ -97,6 +100,7 @@ struct ShapeCode {
 struct ShapeFailure {
   std::size_t begin = 0;
   std::size_t end = 0;
+  std::ptrdiff_t past = 1;  // tokens from the cursor past what it covered
   Fault fault;
   // Only the count of bytes is wrong, which the end of the text shows (a code cut short):
   // a character that breaks the notation just after it comes first.
@@ -125,6 +129,37 @@ struct ShapeSettings {
   // Labels before a code count (free text, where a bare run needs one or a right check byte).
   bool labels = true;
 };
+
+// The bytes of a run as the records of runs weigh them: one separator, alike bytes.
+struct RunBytes {
+  std::array<std::uint8_t, kRomCodeBytes> hex{};
+  std::array<std::uint8_t, kRomCodeBytes> decimal{};
+  std::size_t count = 0;
+  bool all_hex = false;                 // each one or two hex digits
+  bool all_decimal = false;             // each a decimal byte, up to 255
+  bool two_digits = false;              // each written with two digits
+  std::uint8_t brackets = kNoBrackets;  // what it stands in, a RunBrackets bit
+  bool quoted = false;
+  bool prefixed = false;
+  char32_t separator = 0;  // the mark, or U' ' for blanks alone; 0 for a single byte
+  bool lower = false;      // a-f among the digits
+  bool upper = false;      // A-F among the digits
+};
+
+// A word of hex digits, perhaps after 0x, as the records of digits weigh it.
+struct DigitsWord {
+  std::array<std::uint8_t, kRomCodeBytes> pairs{};  // first pair first
+  std::size_t digits = 0;
+  bool prefixed = false;
+  bool lower = false;
+  bool upper = false;
+};
+
+// Every reading of a run, or of a word of digits, by the records that write one so (not those
+// whose family code comes from elsewhere); the token shapes and the plain layout of a whole
+// text both read through these.
+void ReadRun(const RunBytes& run, ShapeCode& code);
+void ReadDigits(const DigitsWord& word, ShapeCode& code);
 
 // Whether a token can begin any shape: most tokens of free text cannot, which spares them the
 // shapes.

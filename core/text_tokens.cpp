@@ -136,7 +136,7 @@ void TextTokens<Unit>::Next(Token& token) {
   if (at_ >= text_.size()) return;
   if (options_.pass_over_lines_without_code && line_start_) {
     line_start_ = false;
-    if (PassOverLineWithoutCode()) {
+    if (PassOverTextWithoutCode()) {
       token.kind = TokenKind::kOther;
       token.of_a_code = false;
       token.end = at_;
@@ -183,9 +183,6 @@ void TextTokens<Unit>::ReadWord(Token& token) {
   std::size_t i = at_;
   std::size_t characters = 0;
   token.prefixed = false;
-  token.first_bad = 0;
-  token.bad = 0;
-  token.zero_likes = 0;
   // 0x, when a hex digit follows.
   if (text_[i] == '0' && i + 2 < size && IsPrefixX(text_[i + 1])) {
     const char32_t after = At(i + 2).c;
@@ -197,66 +194,69 @@ void TextTokens<Unit>::ReadWord(Token& token) {
       characters += kHexPrefixLength;
     }
   }
+  // Kept in locals until the end: the word's text is written as chars, which may alias
+  // anything, so a field of the token would be stored and loaded again for each character.
   std::uint8_t seen = 0;      // the bits of every character so far
   std::uint8_t previous = 0;  // of the character before: a letter, a plain one
   bool ascii = true;
+  bool plain = false;
+  bool of_a_code = token.of_a_code;
+  bool typed_letter = false;
   std::size_t digits = 0;
+  std::size_t zero_likes = 0;
+  std::size_t first_bad = 0;
+  char32_t bad = 0;
   std::uint64_t hex_value = 0;
   unsigned decimal_value = 0;
   bool hex = true;
+  char* const word_text = token.word_text.data();
+  const std::size_t room = token.word_text.size();
   while (i < size) {
     const auto unit = static_cast<std::make_unsigned_t<Unit>>(text_[i]);
     std::uint8_t bits;
     std::uint8_t value = 0;
     std::size_t units = 1;
+    char32_t c = unit;
     if (unit < kFirstNonAscii) {
       bits = kAsciiWordBits[unit];
       if (bits == 0) break;
       if (bits & kHexBits) value = *HexDigitValue(unit);
-      if (characters < token.word_text.size())
-        token.word_text[characters] = static_cast<char>(unit);
+      if (characters < room) word_text[characters] = static_cast<char>(unit);
     } else {
       const CodePoint point = At(i);
       const CharKind kind = KindOf(point.c);
       if (!IsWordKind(kind)) break;
       ascii = false;
       units = point.units;
+      c = point.c;
       bits = kOtherLetterBit;
       if (kind == CharKind::kTypedLetter) {
-        token.typed_letter = true;
+        typed_letter = true;
         bits = kTypedLetterBit | kOfACodeBit;
         if (typed) {
           bits = kUpperHexBit | kOfACodeBit;
           value = *TypedHexDigitValue(point.c);
         }
       }
-      if (hex && !(bits & kHexBits)) {
-        token.first_bad = digits;
-        token.bad = point.c;
-      }
     }
     // A letter that no hex digit is, beside another letter: a word of words.
     const std::uint8_t letter = bits & kLetterBits;
-    if (((bits & kOtherLetterBit) && (previous & kLetterBits)) ||
-        (letter && (previous & kOtherLetterBit))) {
-      token.plain = true;
-    }
+    plain = plain || ((bits & kOtherLetterBit) && (previous & kLetterBits)) ||
+            (letter && (previous & kOtherLetterBit));
     previous = letter;
     if (bits & kHexBits) {
       if (digits < kValueDigits) hex_value = hex_value * kHexBase + value;
     } else if (hex) {
       hex = false;
-      if (unit < kFirstNonAscii) {
-        token.first_bad = digits;
-        token.bad = unit;
-      }
+      first_bad = digits;
+      bad = c;
     }
     if ((bits & kDigitBit) && digits < Token::kMaxDecimalDigits) {
       decimal_value = decimal_value * 10 + value;
     }
     seen |= bits;
-    token.of_a_code = token.of_a_code && (bits & kOfACodeBit);
-    token.zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
+    of_a_code = of_a_code && (bits & kOfACodeBit);
+    zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
     ++digits;
     ++characters;
     i += units;
@@ -267,12 +267,16 @@ void TextTokens<Unit>::ReadWord(Token& token) {
   token.upper = (seen & kUpperHexBit) != 0;
   token.ascii_digit = (seen & kDigitBit) != 0;
   token.lowercase = (seen & kLowerCaseBit) != 0;
+  token.plain = plain;
+  token.of_a_code = of_a_code;
+  token.typed_letter = typed_letter;
   token.digits = digits;
-  if (hex) token.first_bad = digits;
+  token.zero_likes = zero_likes;
+  token.first_bad = hex ? digits : first_bad;
+  token.bad = bad;
   token.hex_value = hex ? hex_value : 0;
   token.decimal_value = token.decimal ? decimal_value : 0;
-  token.word_text_size =
-      ascii && characters <= token.word_text.size() ? static_cast<std::uint8_t>(characters) : 0;
+  token.word_text_size = ascii && characters <= room ? static_cast<std::uint8_t>(characters) : 0;
   at_ = i;
   position_ += characters;
 }
@@ -322,17 +326,18 @@ bool TextTokens<Unit>::ReadBytesLiteral(Token& token) {
   return true;
 }
 
-// Reads the line up to its break when it cannot hold a code, and says so; leaves it unread
-// otherwise. The test is RomCodeSearchStart's, which never passes over a line with a code.
+// Reads the line up to where a code can first stand (RomCodeSearchStart, which never passes
+// over one), the whole line when it can hold none, and says whether it read any.
 template <typename Unit>
-bool TextTokens<Unit>::PassOverLineWithoutCode() {
+bool TextTokens<Unit>::PassOverTextWithoutCode() {
   std::size_t end = at_;
   while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
   const Text line = text_.substr(at_, end - at_);
-  if (RomCodeSearchStart(line) != line.size()) return false;
-  // Only ASCII passes, so characters and code units agree.
-  position_ += line.size();
-  at_ = end;
+  const std::size_t start = RomCodeSearchStart(line);
+  if (start == 0) return false;
+  // Only ASCII is passed over, so characters and code units agree.
+  position_ += start;
+  at_ += start;
   return true;
 }
 

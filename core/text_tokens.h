@@ -90,8 +90,9 @@ struct Token {
 struct TokenOptions {
   // The keys A-F under the Russian layout are hex digits: a text meant as one code alone.
   bool typed_letters = false;
-  // A line that cannot hold a code (RomCodeSearchStart finds no place for one) is one kOther
-  // token: most lines of a log are read once, in a tight loop, and never cut into tokens.
+  // A line, or the start of one, that cannot hold a code (RomCodeSearchStart finds no place for
+  // one before) is one kOther token: most lines of a log are read once, in a tight loop, and
+  // never cut into tokens.
   bool pass_over_lines_without_code = false;
 };
 
@@ -109,7 +110,7 @@ class TextTokens {
   CodePoint At(std::size_t at) const { return CodePointAt(text_, at); }
   void ReadWord(Token& token);
   bool ReadBytesLiteral(Token& token);
-  bool PassOverLineWithoutCode();
+  bool PassOverTextWithoutCode();
 
   Text text_;
   TokenOptions options_;

@@ -27,12 +27,17 @@ class TokenWindow {
   // The token `offset` places from `index`; the end token before the text, past its end, and
   // past the bounds above, so that no shape can look further.
   const Token& At(std::size_t index, std::ptrdiff_t offset) {
+    // Most asks are for a token read already, within the bounds.
+    const std::size_t wanted = index + static_cast<std::size_t>(offset);
+    if (wanted < read_ && static_cast<std::size_t>(offset + kBehindOffset) <= kSpan &&
+        static_cast<std::ptrdiff_t>(wanted) >= 0) {
+      return ring_[wanted % kCapacity].token;
+    }
     if (offset > static_cast<std::ptrdiff_t>(kAhead) ||
         offset < -static_cast<std::ptrdiff_t>(kBehind) ||
         static_cast<std::ptrdiff_t>(index) + offset < 0) {
       return end_;
     }
-    const std::size_t wanted = index + static_cast<std::size_t>(offset);
     while (read_ <= wanted) {
       if (ended_) return end_;
       Token& slot = ring_[read_ % kCapacity].token;
@@ -50,6 +55,8 @@ class TokenWindow {
  private:
   static constexpr std::size_t kCapacity = 256;
   static_assert(kCapacity > kBehind + kAhead + 1);
+  static constexpr std::ptrdiff_t kBehindOffset = kBehind;
+  static constexpr std::size_t kSpan = kBehind + kAhead;
 
   // Room for tokens, left uninitialised: each slot is written before it is read, and
   // clearing them all would cost more than a short text's whole search.
