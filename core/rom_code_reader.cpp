@@ -63,7 +63,7 @@ struct Attempt {
   std::optional<ShapeFailure> failure;  // none: a code
   Neighbour before;
   Neighbour after;
-  Token first;  // its first token: the bracket it opens with
+  char32_t opening = 0;  // the character of its first token: the bracket it opens with
 
   std::size_t FaultPosition() const {
     return failure ? failure->fault.position : static_cast<std::size_t>(-1);
@@ -83,7 +83,7 @@ Attempt AttemptAt(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t pa
   attempt.begin = at[first].position;
   attempt.end = failure ? failure->end : at[past - 1].End();
   attempt.failure = std::move(failure);
-  attempt.first = at[first];
+  attempt.opening = at[first].character;
   std::ptrdiff_t k = first - 1;
   while (IsSpace(at[k])) --k;
   if (at[k].kind != TokenKind::kEnd) attempt.before = NeighbourOf(at[k]);
@@ -151,9 +151,10 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
   TextTokens<Unit> tokens(text,
                           {settings.typed_letters, settings.options.pass_over_lines_without_code});
   TokenWindow window(tokens);
-  const ShapeSettings shapes{settings.options.family, settings.whole_text, report != nullptr,
-                             settings.options.bare_needs_right_check};
+  ShapeSettings shapes{settings.options.family, settings.whole_text, report != nullptr,
+                       settings.options.bare_needs_right_check};
   std::size_t index = 0;
+  std::size_t run_until = 0;  // tokens that a run read from an earlier one covers
   for (;;) {
     const Token& token = window.At(index, 0);
     if (token.kind == TokenKind::kEnd) {
@@ -169,7 +170,9 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
       continue;
     }
     const TokenCursor at(window, index);
+    shapes.inside_run = index < run_until;
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
+    if (outcome.run_past > 0) run_until = std::max(run_until, index + outcome.run_past);
     if (report) {
       if (outcome.failure) report->Consider(at, *outcome.failure);
       if (outcome.id_without_family && !report->id_without_family) {
@@ -247,8 +250,7 @@ Fault LeftoverFault(const Neighbour& n, bool before, const Attempt& best) {
   const bool closes = best.failure && best.failure->closes_bracket;
   if (before && opens) {
     // The bracket stands inside the text, not around it.
-    return {TextFault::kBrace, FaultWords::kBracketInside, best.first.position,
-            best.first.character};
+    return {TextFault::kBrace, FaultWords::kBracketInside, best.begin, best.opening};
   }
   if (!before && closes) {
     return {TextFault::kBrace, FaultWords::kBracketFollowed, n.position, n.character};

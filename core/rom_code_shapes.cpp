@@ -209,15 +209,18 @@ Fault TooFew(std::size_t bytes, std::size_t position) {
 // ---------------------------------------------------------------------------------------
 // Runs of bytes: 28 1D 3C ..., 28:1D:..., { 0x28, 0x1D, ... }, ['0x28', ...], [40, 29, ...]
 
+// Room for a run's items and separators is left uninitialised: each is written whole (from
+// RunItem{}) before it is read.
 struct RunItem {
-  const Token* word = nullptr;  // none: no byte between two separators
-  bool quoted = false;
-  std::ptrdiff_t first = 0;  // its tokens, quotes included
-  std::ptrdiff_t past = 0;
-  std::size_t position = 0;       // where it begins, or for none the separator that has no byte
-  char32_t character = 0;         // and that separator
-  char32_t quote = 0;             // the quote around it
-  std::optional<char32_t> after;  // the character after it, or none at the end
+  const Token* word;     // none: no byte between two separators
+  bool quoted;
+  std::ptrdiff_t first;  // its tokens, quotes included
+  std::ptrdiff_t past;
+  std::size_t position;  // where it begins, or for none the separator that has no byte
+  char32_t character;    // and that separator
+  char32_t quote;        // the quote around it
+  char32_t after;        // the character after it
+  bool at_end;           // or none: the text ends
 
   bool prefixed() const { return word && word->prefixed; }
   bool GoodHex() const {
@@ -232,16 +235,16 @@ struct RunItem {
 };
 
 struct RunSeparator {
-  char32_t kind = 0;   // the mark, or kBlankSeparator for blanks alone
-  bool tight = false;  // a mark without blanks on either side
-  std::size_t position = 0;
-  char32_t character = 0;   // as it stands
-  std::ptrdiff_t past = 0;  // the token after it
+  char32_t kind;         // the mark, or kBlankSeparator for blanks alone
+  bool tight;            // a mark without blanks on either side
+  std::size_t position;
+  char32_t character;    // as it stands
+  std::ptrdiff_t past;   // the token after it
 };
 
 struct Run {
-  std::array<RunItem, kMostRunItems + 1> items{};
-  std::array<RunSeparator, kMostRunItems + 1> separators{};  // [n] between items n and n + 1
+  std::array<RunItem, kMostRunItems + 1> items;
+  std::array<RunSeparator, kMostRunItems + 1> separators;  // [n] between items n and n + 1
   std::size_t count = 0;
   bool overflow = false;  // longer than any code by far
   char32_t open = 0;      // the bracket it stands in
@@ -329,8 +332,8 @@ class RunReader {
     item.past = k;
     item.position = quote ? quote->position : word.position;
     item.character = 0;
-    item.after.reset();
-    if (at_[k].kind != TokenKind::kEnd) item.after = at_[k].character;
+    item.at_end = at_[k].kind == TokenKind::kEnd;
+    item.after = at_[k].character;
     return true;
   }
 
@@ -463,7 +466,8 @@ std::optional<Fault> ItemFault(const Run& run, std::size_t n, const RomCodeNotat
   }
   // The character after 0x is where a digit was missing.
   if (item.BarePrefix()) {
-    return Fault{TextFault::kMissingByte, FaultWords::kNoDigitsAfterPrefix, word.End(), item.after};
+    return Fault{TextFault::kMissingByte, FaultWords::kNoDigitsAfterPrefix, word.End(),
+                 item.at_end ? std::nullopt : std::optional(item.after)};
   }
   switch (record.prefix) {
     case HexPrefix::kEvery:
@@ -624,6 +628,7 @@ class RunShape {
     Run run;
     if (!reader.Collect(run)) return;
     run_ = &run;
+    outcome_.run_past = run.past;
     if (run.open) {
       if (run.closed && !run.bracket_fault) ReadWindow({0, run.count - 1}, run.past);
     } else if (!run.overflow) {
@@ -1112,18 +1117,24 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   if (IsWord(token)) {
     NameShape name(at, settings, outcome);
     if (name.Match() && outcome.code_count > 0) return outcome;
-    word_failure = outcome.failure;
-    outcome.failure.reset();
+    if (outcome.failure) {
+      word_failure = std::move(outcome.failure);
+      outcome.failure.reset();
+    }
     DigitsShape digits(at, settings, outcome);
     digits.Match();
     if (outcome.code_count > 0 || outcome.id_without_family) return outcome;
-    if (!word_failure || (outcome.failure && outcome.failure->typo && !word_failure->typo)) {
-      word_failure = outcome.failure;
+    if (outcome.failure) {
+      if (!word_failure || (outcome.failure->typo && !word_failure->typo)) {
+        word_failure = std::move(outcome.failure);
+      }
+      outcome.failure.reset();
     }
-    outcome.failure.reset();
   }
-  RunShape run(at, settings, outcome);
-  run.Match();
+  if (!settings.inside_run) {
+    RunShape run(at, settings, outcome);
+    run.Match();
+  }
   if (outcome.code_count > 0) return outcome;
   // The failure that covers most, then the one that broke latest.
   if (word_failure) {

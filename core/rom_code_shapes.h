@@ -118,6 +118,7 @@ struct ShapeOutcome {
   std::ptrdiff_t past = 1;  // where the search goes on
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
+  std::ptrdiff_t run_past = 0;      // tokens a run read from the cursor covers, if any
 };
 
 struct ShapeSettings {
@@ -128,6 +129,8 @@ struct ShapeSettings {
   bool failures = false;  // keep the failures at all
   // Labels before a code count (free text, where a bare run needs one or a right check byte).
   bool labels = true;
+  // The cursor stands inside a run read from an earlier token, which no run starts in.
+  bool inside_run = false;
 };
 
 // The bytes of a run as the records of runs weigh them: one separator, alike bytes.
