@@ -311,17 +311,19 @@ std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
   while (begin < end && IsSpaceKind(kind(begin))) ++begin;
   while (end > begin && IsSpaceKind(kind(end - 1))) --end;
   const std::size_t length = end - begin;
-  const auto pair = [&](std::size_t at) -> std::optional<std::uint8_t> {
-    const auto high = HexDigitValue(ascii(begin + at));
-    const auto low = HexDigitValue(ascii(begin + at + 1));
-    if (!high || !low) return std::nullopt;
-    return static_cast<std::uint8_t>(*high * kHexBase + *low);
+  // The byte of two digits, noting the letters' case on the way.
+  bool lower = false;
+  bool upper = false;
+  const auto digit = [&](std::size_t at) {
+    const std::uint8_t value = AsciiHexValue(ascii(begin + at));
+    if (value >= 10 && value != kNotAHexDigit) (ascii(begin + at) >= 'a' ? lower : upper) = true;
+    return value;
   };
-  const auto letters = [&](bool& lower, bool& upper) {
-    for (std::size_t at = begin; at < end; ++at) {
-      lower = lower || (ascii(at) >= 'a' && ascii(at) <= 'f');
-      upper = upper || (ascii(at) >= 'A' && ascii(at) <= 'F');
-    }
+  const auto pair = [&](std::size_t at) -> std::optional<std::uint8_t> {
+    const std::uint8_t high = digit(at);
+    const std::uint8_t low = digit(at + 1);
+    if (high == kNotAHexDigit || low == kNotAHexDigit) return std::nullopt;
+    return static_cast<std::uint8_t>(high * kHexBase + low);
   };
   constexpr std::size_t kPair = Token::kByteTextDigits;
   constexpr std::size_t kPairAndSeparator = kPair + 1;
@@ -345,7 +347,8 @@ std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
     }
     run.all_hex = run.two_digits = true;
     run.separator = kind(begin + kPair) == CharKind::kMark ? MarkOf(ascii(begin + kPair)) : U' ';
-    letters(run.lower, run.upper);
+    run.lower = lower;
+    run.upper = upper;
     ReadRun(run, code);
   } else if (length == kRomCodeDataBytes * kPair || length == kRomCodeBytes * kPair) {
     DigitsWord word;
@@ -355,7 +358,8 @@ std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
       if (!byte) return std::nullopt;
       word.pairs[k] = *byte;
     }
-    letters(word.lower, word.upper);
+    word.lower = lower;
+    word.upper = upper;
     ReadDigits(word, code);
   }
   if (code.count == 0) return std::nullopt;

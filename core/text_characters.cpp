@@ -1,6 +1,7 @@
 #include <orvik/core/text_characters.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <orvik/core/key_filter.h>
 
@@ -97,8 +98,13 @@ CodePoint NonAsciiCodePointAt(std::string_view text, std::size_t at) {
 }
 
 std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
-  // Most text is ASCII, which is UTF-8 as it is.
+  // Most text is ASCII, which is UTF-8 as it is: passed over eight bytes at a time.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   std::size_t ascii = 0;
+  for (std::uint64_t eight; ascii + sizeof eight <= bytes.size(); ascii += sizeof eight) {
+    std::memcpy(&eight, bytes.data() + ascii, sizeof eight);
+    if (eight & kHighBits) break;
+  }
   while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < kFirstNonAscii) ++ascii;
   if (ascii == bytes.size()) return std::nullopt;
   std::size_t characters = ascii;

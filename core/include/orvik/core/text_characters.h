@@ -108,12 +108,38 @@ constexpr std::optional<std::uint8_t> HexDigitValue(char32_t c) {
   return std::nullopt;
 }
 
+inline constexpr std::uint8_t kNotAHexDigit = 0xFF;
+
+namespace characters_detail {
+
+inline constexpr auto kAsciiHexValues = [] {
+  std::array<std::uint8_t, kFirstNonAscii> values{};
+  for (char32_t c = 0; c < values.size(); ++c) values[c] = HexDigitValue(c).value_or(kNotAHexDigit);
+  return values;
+}();
+
+}  // namespace characters_detail
+
+// HexDigitValue of a code unit, by table, for the loops that read a character at a time:
+// kNotAHexDigit for anything else, every unit beyond ASCII included.
+constexpr std::uint8_t AsciiHexValue(char32_t unit) {
+  return unit < kFirstNonAscii ? characters_detail::kAsciiHexValues[unit] : kNotAHexDigit;
+}
+
 // With the mapping of typing: the Russian-layout letters count as A-F (the key filter's table).
 std::optional<std::uint8_t> TypedHexDigitValue(char32_t c);
 
+inline constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+static_assert([] {
+  for (unsigned value = 0; value < kHexBase; ++value) {
+    if (HexDigitValue(kUpperHexDigits[value]) != value) return false;
+  }
+  return kUpperHexDigits.size() == kHexBase;
+}());
+
 // The upper-case digit of a value 0-15.
 constexpr char HexDigitChar(unsigned value) {
-  return static_cast<char>(value < 10 ? '0' + value : 'A' + (value - 10));
+  return kUpperHexDigits[value];
 }
 
 // --- Code points in UTF-16 and UTF-8 ---
