@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include <orvik/core/key_filter.h>
 #include <orvik/core/rom_code_text.h>
@@ -15,6 +14,7 @@
 
 #include "box_text.h"
 #include "context_menus.h"
+#include "fixed_frame.h"
 #include "input_box.h"
 #include "rom_code_intake.h"
 #include "svg_icon_engine.h"
@@ -51,10 +51,10 @@ QString BoxAccessibleName(int index) {
   return Form1::tr("ID byte %1").arg(index);
 }
 
-void SetUpRowBox(QLineEdit& box, int index) {
+void SetUpRowBox(QLineEdit& box, int index, QPoint origin) {
   box.setObjectName(BoxName(index));
   box.setAccessibleName(BoxAccessibleName(index));
-  box.setGeometry(BoxRect(index));
+  box.setGeometry(BoxRect(index).translated(origin));
   box.setMaxLength(kByteTextLength);
   box.setAlignment(Qt::AlignCenter);
 }
@@ -82,11 +82,9 @@ Form1::Form1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(new SvgIconEngine(kIconResource, kIconRendered)));
-  // A fixed frame with the close box only.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(kClientSize);
+  // A fixed frame with the close box only; the form below its title bar, where it has one.
+  frame_ = new FixedFrame(*this, kClientSize);
+  origin_ = frame_->ContentOrigin();
 
   // Made in focus order: Text1 ... Text7, Text8, Command1.
   CreateInputBoxes();
@@ -105,7 +103,7 @@ void Form1::CreateInputBoxes() {
   for (int k = 0; k < kInputBoxes; ++k) {
     auto* box = new InputBox([this, k](char32_t typed) { return KeyPress(k, typed); },
                              [this, k](const QString& text) { return Paste(k, text); }, this);
-    SetUpRowBox(*box, k);
+    SetUpRowBox(*box, k, origin_);
     text_[k] = box;
   }
 }
@@ -119,14 +117,14 @@ void Form1::ConnectInputBoxes() {
 
 void Form1::CreateResultBox() {
   text8_ = new QLineEdit(this);
-  SetUpRowBox(*text8_, kResultBoxIndex);
+  SetUpRowBox(*text8_, kResultBoxIndex, origin_);
   text8_->setReadOnly(true);
 }
 
 void Form1::CreateButton() {
   command1_ = new QPushButton(QStringLiteral(u"Подсчет"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(kButtonRect);
+  command1_->setGeometry(kButtonRect.translated(origin_));
   // Enter in a box must never press it.
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
@@ -138,7 +136,7 @@ void Form1::CreateCaptions() {
     const Caption& caption = kCaptions[i];
     auto* label = new QLabel(QString::fromUtf16(caption.text), this);
     label->setObjectName(QLatin1String(caption.name));
-    label->setGeometry(caption.rect);
+    label->setGeometry(caption.rect.translated(origin_));
     label->setAlignment(kCaptionAlignment);
     label->setWordWrap(caption.wraps);
     label_[i] = label;
@@ -243,6 +241,7 @@ void Form1::ApplyResultColour() {
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  painter.translate(origin_);
   BackgroundPicture& background =
       HasLightWindowText(palette()) ? night_background_ : day_background_;
   painter.drawPixmap(0, 0, background.At(devicePixelRatioF()));
@@ -255,13 +254,6 @@ void Form1::changeEvent(QEvent* event) {
   // applied to it in its present state.
   if (event->type() == QEvent::PaletteChange) ApplyResultColour();
   QWidget::changeEvent(event);
-}
-
-// The window manager is told the size is fixed, but some let another program resize the
-// window all the same: ask for the form's size back rather than show an empty margin.
-void Form1::resizeEvent(QResizeEvent* event) {
-  if (isWindow() && event->size() != kClientSize) resize(kClientSize);
-  QWidget::resizeEvent(event);
 }
 
 }  // namespace orvik

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "form_driver.h"
+#include "window_requests.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class TestForm1 : public QObject {
   void controls_data();
   void controls();
   void windowHasAFixedFrameWithOnlyTheCloseBox();
+  void windowIsNeverMaximisedNorFullScreen_data();
+  void windowIsNeverMaximisedNorFullScreen();
   void accessibleNames_data();
   void accessibleNames();
   void startsEmptyWithTheFocusInTheFirstBox();
@@ -129,6 +132,27 @@ void TestForm1::windowHasAFixedFrameWithOnlyTheCloseBox() {
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(!form.windowIcon().isNull());
   QVERIFY(!form.windowIcon().pixmap(32).isNull());
+}
+
+void TestForm1::windowIsNeverMaximisedNorFullScreen_data() {
+  QTest::addColumn<StateRequest>("request");
+  for (const auto& [request, name] : kStateRequests) QTest::newRow(name) << request;
+}
+
+// Asked by the program itself: the window keeps its state, its size and what it holds.
+void TestForm1::windowIsNeverMaximisedNorFullScreen() {
+  QFETCH(StateRequest, request);
+  orvik::Form1& form = driver_.Form();
+  driver_.Type("281d3c6b05");
+  const QStringList boxes = driver_.InputTexts();
+  AskFor(request, form);
+  QVERIFY(InNormalState(form));
+  // What the window system then reports, or does to the window.
+  QTest::qWait(100);
+  QVERIFY(InNormalState(form));
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.size(), QSize(392, 174));
+  QCOMPARE(driver_.InputTexts(), boxes);
 }
 
 void TestForm1::accessibleNames_data() {

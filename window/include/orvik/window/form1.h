@@ -16,6 +16,7 @@ QT_END_NAMESPACE
 namespace orvik {
 
 class ContextMenus;
+class FixedFrame;
 class InputBox;
 class RomCodeIntake;
 
@@ -31,7 +32,6 @@ class Form1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Stale: an input box changed since the last calculation. Fresh: set by the calculation.
@@ -62,6 +62,9 @@ class Form1 : public QWidget {
   QLineEdit* text8_ = nullptr;
   QPushButton* command1_ = nullptr;
   std::array<QLabel*, layout::kCaptions.size()> label_{};
+  // The window's frame, and where the form starts inside it.
+  FixedFrame* frame_ = nullptr;
+  QPoint origin_;
 
   std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
   ResultState result_state_ = ResultState::kStale;
