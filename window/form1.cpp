@@ -220,21 +220,34 @@ void Form1::CreateWholeCodeIntake() {
   });
 }
 
+// A stale result says so to whoever cannot see its colours too; a fresh one's note is the
+// calculation's (RomCodeIntake::Calculated).
 void Form1::SetResultState(ResultState state) {
   result_state_ = state;
   ApplyResultColour();
+  const QString note = state == ResultState::kStale && !text8_->text().isEmpty()
+                           ? tr("Out of date: the code has changed. Press %1 to calculate "
+                                "its check byte.")
+                                 .arg(command1_->text())
+                           : QString();
+  text8_->setToolTip(note);
+  text8_->setAccessibleDescription(note);
 }
 
 // Taken from the palette every time, so the result box follows the system colours:
-// fresh shows as the background of text boxes, stale as the button face where that
-// differs from it enough to be seen.
+// fresh shows as the background of text boxes with their text; stale as the button face,
+// where that differs from it enough to be seen, with the text dimmed as a placeholder is.
 void Form1::ApplyResultColour() {
+  const QPalette& colours = this->palette();
   QPalette palette = text8_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base,
-                     result_state_ == ResultState::kFresh
-                         ? this->palette().color(group, QPalette::Base)
-                         : StaleResultColour(this->palette(), group));
+    const bool fresh = result_state_ == ResultState::kFresh;
+    palette.setColor(
+        group, QPalette::Base,
+        fresh ? colours.color(group, QPalette::Base) : StaleResultColour(colours, group));
+    palette.setColor(
+        group, QPalette::Text,
+        fresh ? colours.color(group, QPalette::Text) : StaleResultTextColour(colours, group));
   }
   text8_->setPalette(palette);
 }

@@ -16,6 +16,14 @@ constexpr int kResultBox = orvik::layout::kRowBoxes;
 
 using Path = InsertPath;
 
+const QString kOutOfDate = QStringLiteral(
+    u"Out of date: the code has changed. Press Подсчет to calculate its check byte.");
+
+QString Accessible(QWidget* widget, QAccessible::Text text) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(text) : QString();
+}
+
 }  // namespace
 
 class TestForm1 : public QObject {
@@ -185,8 +193,11 @@ void TestForm1::startsEmptyWithTheFocusInTheFirstBox() {
     QVERIFY(driver_.Box(number)->text().isEmpty());
   QCOMPARE(driver_.FocusName(), "Text1");
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  // Nothing to be out of date yet.
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
   driver_.Type("7");
   QCOMPARE(driver_.Box(1)->text(), "7");
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
 }
 
 // --- Calculating ---
@@ -295,10 +306,24 @@ void TestForm1::anyEditMarksTheResultStale() {
   const QString result = driver_.Box(kResultBox)->text();
   QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
 
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
+
   driver_.Box(box)->setFocus(Qt::TabFocusReason);
   driver_.Press(keys);
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
   QCOMPARE(driver_.Box(kResultBox)->text(), result);
+  // Not by its colours alone: dimmed, and said to be out of date.
+  const QPalette& shown = driver_.Box(kResultBox)->palette();
+  QCOMPARE(shown.color(QPalette::Text),
+           orvik::StaleResultTextColour(driver_.Form().palette(), QPalette::Active));
+  QVERIFY(shown.color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), kOutOfDate);
+  QCOMPARE(driver_.Box(kResultBox)->toolTip(), kOutOfDate);
+
+  driver_.ClickButton();
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
+  QCOMPARE(driver_.Box(kResultBox)->palette().color(QPalette::Text),
+           QApplication::palette().color(QPalette::Text));
 }
 
 void TestForm1::resultFollowsThePalette() {

@@ -25,6 +25,8 @@ const QString kWorkedCode = QStringLiteral("28 1D 3C 6B 05 00 00 9B");
 const QStringList kWorkedBoxes = {"28", "1D", "3C", "6B", "05", "00", "00"};
 const QStringList kOtherBoxes = {"10", "7E", "C1", "C8", "02", "08", "00"};
 const QStringList kEmptyBoxes(orvik::layout::kInputBoxes);
+const QString kOutOfDate = QStringLiteral(
+    u"Out of date: the code has changed. Press Подсчет to calculate its check byte.");
 
 // Two devices as the kernel logs them when it finds them.
 const QString kTwoAttachLines = QStringLiteral(
@@ -426,9 +428,9 @@ void TestForm1Menus::pastedCheckByteIsNamedAfterCalculation() {
   driver_.Box(2)->setFocus();
   QVERIFY(driver_.Insert(Path::CtrlV, 2, text));
   driver_.Press(keysAfter);
-  // Stale until the button is pressed, as after any edit, and saying nothing of the paste.
+  // Stale until the button is pressed, as after any edit, saying so and nothing of the paste.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
-  QCOMPARE(result->toolTip(), QString());
+  QCOMPARE(result->toolTip(), kOutOfDate);
 
   driver_.ClickButton();
   QCOMPARE(result->toolTip(), note);
@@ -543,6 +545,8 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
   qputenv(kOwserver, "");
   driver_.Type("99");
+  driver_.ClickButton();
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
   QMenu* bus = OpenBusMenu(driver_.Box(2), driver_.Box(2)->rect().center());
   QVERIFY(bus);
   QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries, kListingTimeoutMs);
@@ -553,7 +557,9 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   QCOMPARE(driver_.InputTexts(), kOtherBoxes);
   QCOMPARE(driver_.FocusName(), "Text7");
   QCOMPARE(driver_.Box(1)->toolTip(), "Family 10: DS18S20");
+  // Stale, as after any edit.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(Accessible(driver_.Box(8), QAccessible::Description), kOutOfDate);
   driver_.ClickButton();
   QCOMPARE(driver_.Box(8)->text(), "83");
   QCOMPARE(driver_.Box(8)->toolTip(),
