@@ -188,14 +188,17 @@ void Form1::Calculate() {
 
 void Form1::Change(int box) {
   SetResultState(ResultState::kStale);
-  if (box + 1 < kInputBoxes && text_[box]->text().size() == kByteTextLength) {
+  // An undo (after which there is something to redo) gives the box its text back and
+  // leaves the focus where the user is undoing.
+  if (box + 1 < kInputBoxes && text_[box]->text().size() == kByteTextLength &&
+      !text_[box]->isRedoAvailable()) {
     // As after Tab: the next box's text is selected, so typing on replaces it.
     text_[box + 1]->setFocus(Qt::TabFocusReason);
   }
 }
 
 void Form1::Click(int box) {
-  text_[box]->setText(QString());
+  text_[box]->Empty();
 }
 
 // The same for every box.
@@ -209,6 +212,9 @@ bool Form1::Paste(int box, const QString& text) {
 
 void Form1::CreateWholeCodeIntake() {
   intake_ = new RomCodeIntake(text_, *text8_, this);
+  // A click into the box emptied it for the paste, which then filled nothing.
+  connect(intake_, &RomCodeIntake::choiceDeclined, this,
+          [this](int box) { text_[box]->UndoEmptying(); });
   std::vector<QLineEdit*> boxes(text_.begin(), text_.end());
   boxes.push_back(text8_);
   menus_ = new ContextMenus(*this, boxes, *intake_, [this]() -> std::optional<RomCodeBytes> {

@@ -67,6 +67,8 @@ class TestForm1 : public QObject {
   void clickEmptiesTheBox_data();
   void clickEmptiesTheBox();
   void otherButtonsDoNotEmptyTheBox();
+  void undoBringsBackWhatAClickEmptied_data();
+  void undoBringsBackWhatAClickEmptied();
   void tabOrderGoesRound();
   void movingInChangesNoText();
   void enterNeverPressesTheButton();
@@ -540,7 +542,8 @@ void TestForm1::editingKeys_data() {
   QTest::addColumn<KeyStrokes>("keys");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<QString>("clipboard");
-  // Any change that leaves two characters moves the focus on, an undo too.
+  // Any change that leaves two characters moves the focus on, but an undo: it gives the box
+  // its text back where the user is.
   QTest::addColumn<QString>("focus");
   QTest::newRow("Backspace deletes the last digit") << "12" << KeyStrokes{kBackspace} << "1"
                                                     << ""
@@ -577,7 +580,7 @@ void TestForm1::editingKeys_data() {
                                        << "Text1";
   QTest::newRow("Ctrl+Z undoes the last edit") << "12" << KeyStrokes{kBackspace, Ctrl('z')} << "12"
                                                << ""
-                                               << "Text2";
+                                               << "Text1";
   QTest::newRow("Escape and F2 change nothing") << "1" << KeyStrokes{kEscape, kF2} << "1"
                                                 << ""
                                                 << "Text1";
@@ -633,6 +636,36 @@ void TestForm1::clickEmptiesTheBox() {
   QCOMPARE(driver_.FocusName(), QStringLiteral("Text%1").arg(box));
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
   QCOMPARE(driver_.InputTexts().join("").size(), 12);  // the other boxes keep theirs
+}
+
+void TestForm1::undoBringsBackWhatAClickEmptied_data() {
+  QTest::addColumn<bool>("byMenu");  // the box's context menu's Undo, or Ctrl+Z
+  QTest::newRow("Ctrl+Z") << false;
+  QTest::newRow("the context menu's Undo") << true;
+}
+
+void TestForm1::undoBringsBackWhatAClickEmptied() {
+  QFETCH(bool, byMenu);
+  driver_.Type("0123456789abcd");
+  driver_.ClickButton();
+  driver_.ClickBox(3);
+  QCOMPARE(driver_.Box(3)->text(), QString());
+  if (byMenu) {
+    QMenu* menu = FormDriver::RightClick(driver_.Box(3), driver_.Box(3)->rect().center());
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto undo = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+      return action->text().startsWith(QStringLiteral("&Undo"));
+    });
+    QVERIFY(undo != actions.end() && (*undo)->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*undo).center());
+  } else {
+    driver_.Press(keys::Ctrl('z'));
+  }
+  QCOMPARE(driver_.InputTexts(), (QStringList{"01", "23", "45", "67", "89", "AB", "CD"}));
+  QCOMPARE(driver_.FocusName(), "Text3");
+  // The result was made for this code, but the box has been edited since.
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
 }
 
 void TestForm1::otherButtonsDoNotEmptyTheBox() {

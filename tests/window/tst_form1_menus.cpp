@@ -141,6 +141,8 @@ class TestForm1Menus : public QObject {
   void wordsChangeNothing();
   void severalCodesOfferAChoice_data();
   void severalCodesOfferAChoice();
+  void declinedChoiceGivesTheClickedBoxBack_data();
+  void declinedChoiceGivesTheClickedBoxBack();
   void choiceOfManyCodesIsBounded();
   void codeThatReadsTwoWaysOffersBoth();
 
@@ -355,6 +357,51 @@ void TestForm1Menus::severalCodesOfferAChoice() {
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), boxes);
   QCOMPARE(driver_.FocusName(), choice == Choice::Escape ? "Text3" : "Text7");
+}
+
+// A click into a box empties it, ready for the paste: when the paste then fills nothing, the
+// box has its text back; a code chosen fills the boxes as ever.
+void TestForm1Menus::declinedChoiceGivesTheClickedBoxBack_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<Choice>("choice");  // First: a click beside the menu
+  QTest::addColumn<QStringList>("boxes");
+  for (const auto& [path, pathName] : kPastePaths) {
+    QTest::addRow("%s: Escape", pathName) << path << Choice::Escape << kWorkedBoxes;
+    QTest::addRow("%s: a click beside the menu", pathName) << path << Choice::First << kWorkedBoxes;
+    QTest::addRow("%s: the second code", pathName) << path << Choice::Second << kOtherBoxes;
+  }
+}
+
+void TestForm1Menus::declinedChoiceGivesTheClickedBoxBack() {
+  QFETCH(Path, path);
+  QFETCH(Choice, choice);
+  QFETCH(QStringList, boxes);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  driver_.Type("281d3c6b050000");
+  driver_.ClickBox(3);
+  QCOMPARE(driver_.Box(3)->text(), QString());
+  QVERIFY(driver_.Insert(path, 3, kTwoAttachLines));
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  switch (choice) {
+    case Choice::Escape:
+      QTest::keyClick(menu, Qt::Key_Escape);
+      break;
+    case Choice::First:
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().bottomRight() + QPoint(20, 20));
+      break;
+    case Choice::Second:
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      break;
+  }
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.FocusName(), choice == Choice::Second ? "Text7" : "Text3");
+  // Once the menu has made sure that nothing was chosen.
+  QTRY_COMPARE(driver_.InputTexts(), boxes);
+  QTest::qWait(0);
+  QCOMPARE(driver_.InputTexts(), boxes);
 }
 
 // A whole log of codes is offered as far as a menu can list them, and says so.
