@@ -1,7 +1,10 @@
 #include "bus_menu.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
+#include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 #include "bus_sources.h"
 #include "rom_code_entries.h"
@@ -27,7 +30,11 @@ BusMenu::BusMenu(QWidget* parent) : QMenu(tr("Read from the 1-Wire bus"), parent
   menuAction()->setObjectName(QStringLiteral("ReadFromBus"));
   // Where each device was seen.
   setToolTipsVisible(true);
-  connect(this, &QMenu::aboutToShow, this, &BusMenu::Read);
+  connect(this, &QMenu::aboutToShow, this, [this] {
+    // Still the menu that is up: this one shows after it has been told.
+    opened_from_ = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    Read();
+  });
 }
 
 // A read still under way when the window goes ends on its own thread, within the network's
@@ -73,6 +80,27 @@ void BusMenu::ShowListings() {
   }
   if (!isEmpty() && !errors.empty()) addSeparator();
   for (const bus::SourceError& error : errors) RomCodeEntries::AddNote(*this, ErrorText(error));
+  KeepOnScreen();
+}
+
+// Qt places a menu as it opens, when this one lists little; as the buses answer it grows.
+// It stays beside the menu it opened from, growing away from it, and where the screen ends
+// on the right it moves to that menu's other side, as Qt opens a submenu with no room on
+// the right; failing all that, against the screen's edge.
+void BusMenu::KeepOnScreen() {
+  if (!isVisible()) return;
+  const QRect screen = this->screen()->availableGeometry();
+  QRect shown(pos(), sizeHint());
+  if (opened_from_) {
+    const QRect from = opened_from_->geometry();
+    const bool on_the_left = shown.center().x() < from.center().x();
+    if (on_the_left || shown.right() > screen.right()) shown.moveRight(from.left() - 1);
+  }
+  if (shown.right() > screen.right()) shown.moveRight(screen.right());
+  if (shown.bottom() > screen.bottom()) shown.moveBottom(screen.bottom());
+  shown.moveTopLeft(
+      QPoint(std::max(shown.left(), screen.left()), std::max(shown.top(), screen.top())));
+  if (shown.topLeft() != pos()) move(shown.topLeft());
 }
 
 }  // namespace orvik

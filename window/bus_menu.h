@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QPointer>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace orvik {
 // its own, and lists them with their family names and a mark for a wrong check byte as
 // each bus answers, with "Reading the bus…" below while one has not; then it says that
 // none were found, or what could not be read. The window goes on answering all the while;
-// the network's timeouts bound the wait.
+// the network's timeouts bound the wait. As it grows it stays on the screen.
 class BusMenu : public QMenu {
   Q_OBJECT
 
@@ -28,11 +29,14 @@ class BusMenu : public QMenu {
  private:
   void Read();
   void ShowListings();
+  void KeepOnScreen();
 
   // One for each bus in the order they are named; empty until it has answered.
   std::vector<std::optional<bus::Listing>> listings_;
   std::vector<bus::SourceError> naming_errors_;
   int unanswered_ = 0;
+  // The menu this one opened from, which it stands beside.
+  QPointer<QMenu> opened_from_;
 };
 
 }  // namespace orvik

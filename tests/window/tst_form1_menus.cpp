@@ -74,6 +74,8 @@ QStringList EntryTexts(const QMenu* menu) {
 constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
 constexpr char kOwserver[] = "ORVIK_OWSERVER";
 const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
+// Between a code and its family's name.
+const QString kFamilySeparator = QStringLiteral(u" — ");
 // How long a silent server is waited for: the bus's step timeout, and some.
 constexpr int kSilentServerMs = 3000;
 constexpr int kListingTimeoutMs = 3 * kSilentServerMs;
@@ -90,9 +92,9 @@ const SysfsDevice kSysfsDevices[] = {
     {"01-0000000a1b2c", {}},
 };
 const QStringList kSysfsEntries = {
-    "01 2C 1B 0A 00 00 00\tDS1990A/DS2401",
-    "10 7E C1 C8 02 08 00 84 (wrong check byte)\tDS18S20",
-    "28 1D 3C 6B 05 00 00 9B\tDS18B20",
+    "01 2C 1B 0A 00 00 00 — DS1990A/DS2401",
+    "10 7E C1 C8 02 08 00 84 (wrong check byte) — DS18S20",
+    "28 1D 3C 6B 05 00 00 9B — DS18B20",
 };
 
 bool LayOutSysfs(const QString& root) {
@@ -107,7 +109,7 @@ bool LayOutSysfs(const QString& root) {
   return true;
 }
 
-// The menu entries for what ow-shell reads from the same server: "28 67 C6 ... 68\tDS18B20".
+// The codes ow-shell reads from the same server, as the menu writes them: "28 67 C6 ... 68".
 QStringList OwShellEntries(const QString& server) {
   static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
   static const QRegularExpression pairs("(..)(?!$)");
@@ -156,6 +158,8 @@ class TestForm1Menus : public QObject {
   void busListsItsDevices_data();
   void busListsItsDevices();
   void busDeviceFillsTheBoxes();
+  void busMenuStaysOnTheScreen_data();
+  void busMenuStaysOnTheScreen();
   void busSaysWhatItCouldNotRead_data();
   void busSaysWhatItCouldNotRead();
   void windowAnswersWhileAServerIsSilent();
@@ -332,8 +336,8 @@ void TestForm1Menus::severalCodesOfferAChoice() {
   QVERIFY(menu);
   QCOMPARE(menu->objectName(), "PastedCodes");
   QCOMPARE(EntryTexts(menu),
-           (QStringList{"(note) Codes in the pasted text:", "28 1D 3C 6B 05 00 00 9B\tDS18B20",
-                        "10 7E C1 C8 02 08 00 83\tDS18S20"}));
+           (QStringList{"(note) Codes in the pasted text:", "28 1D 3C 6B 05 00 00 9B — DS18B20",
+                        "10 7E C1 C8 02 08 00 83 — DS18S20"}));
   // At the box it was pasted into.
   const QRect box(driver_.Box(3)->mapToGlobal(QPoint(0, 0)), driver_.Box(3)->size());
   QVERIFY(qAbs(menu->geometry().left() - box.left()) <= 1);
@@ -434,8 +438,8 @@ void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
   QCOMPARE(
       EntryTexts(menu),
       (QStringList{"(note) The pasted text reads as either code:",
-                   "28 00 00 00 12 34 56 00 (wrong check byte, one of two readings)\tDS18B20",
-                   "28 56 34 12 00 00 00 00 (wrong check byte, one of two readings)\tDS18B20"}));
+                   "28 00 00 00 12 34 56 00 (wrong check byte, one of two readings) — DS18B20",
+                   "28 56 34 12 00 00 00 00 (wrong check byte, one of two readings) — DS18B20"}));
   QTest::keyClick(menu, Qt::Key_Up);
   QTest::keyClick(menu, Qt::Key_Return);
   QCOMPARE(driver_.InputTexts(), (QStringList{"28", "56", "34", "12", "00", "00", "00"}));
@@ -573,7 +577,7 @@ void TestForm1Menus::busListsItsDevices() {
     const QString family = code.left(2) == "28"   ? "DS18B20"
                            : code.left(2) == "10" ? "DS18S20"
                                                   : "DS2413";
-    expected << code + "\t" + family;
+    expected << code + kFamilySeparator + family;
   }
   served.sort();
   expected.sort();
@@ -611,6 +615,53 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   QCOMPARE(driver_.Box(8)->text(), "83");
   QCOMPARE(driver_.Box(8)->toolTip(),
            "The check byte read from the bus, 84, is wrong: a bad read. The right one is 83.");
+}
+
+// Opened at the right edge of the screen with what the bus has not yet answered, and then
+// filled as each bus answers: the menu is kept on the screen beside the menu it came from,
+// not where its first, narrow listing fitted.
+void TestForm1Menus::busMenuStaysOnTheScreen_data() {
+  QTest::addColumn<QString>("edge");
+  QTest::newRow("right edge") << "right";
+  QTest::newRow("bottom right corner") << "corner";
+}
+
+void TestForm1Menus::busMenuStaysOnTheScreen() {
+  QFETCH(QString, edge);
+  QTemporaryDir sysfs;
+  QVERIFY(LayOutSysfs(sysfs.path()));
+  // An owserver that answers late, so the menu first shows the Linux bus's devices alone.
+  const FaultyServer silent([](FaultyPeer& peer) { peer.Hold(); });
+  qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
+  qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(silent.port()).toUtf8());
+  orvik::Form1& form = driver_.Form();
+  const QRect screen = form.screen()->availableGeometry();
+  const QRect frame = form.frameGeometry();
+  form.move(screen.right() - frame.width() - (form.x() - frame.x()),
+            edge == "corner" ? screen.bottom() - frame.height() : form.y());
+  QTRY_VERIFY(form.frameGeometry().right() >= screen.right() - 2);
+
+  QLineEdit* result = driver_.Box(8);
+  QMenu* menu = FormDriver::RightClick(result, result->rect().center());
+  QVERIFY(menu);
+  QTest::keyClick(menu, Qt::Key_Up);
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* bus = OpenMenu();
+  QVERIFY(bus && bus != menu);
+  QTRY_COMPARE(EntryTexts(bus), kSysfsEntries + QStringList{kReading});
+  const QRect shown = bus->geometry();
+  QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 beyond %5x%6")
+                                                  .arg(shown.x())
+                                                  .arg(shown.y())
+                                                  .arg(shown.width())
+                                                  .arg(shown.height())
+                                                  .arg(screen.width())
+                                                  .arg(screen.height())));
+  // Beside the menu it came from, where the screen has room for it on either side.
+  const QRect from = menu->geometry();
+  if (std::max(from.left() - screen.left(), screen.right() - from.right()) >= shown.width()) {
+    QVERIFY(!shown.intersects(from));
+  }
 }
 
 void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
