@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "bus_sources.h"
+#include "owserver_dialog.h"
 #include "rom_code_entries.h"
 
 namespace orvik {
@@ -80,7 +81,18 @@ void BusMenu::ShowListings() {
   }
   if (!isEmpty() && !errors.empty()) addSeparator();
   for (const bus::SourceError& error : errors) RomCodeEntries::AddNote(*this, ErrorText(error));
+  addSeparator();
+  QAction* owservers = addAction(tr("owserver address…"), this, &BusMenu::NameOwservers);
+  owservers->setObjectName(QStringLiteral("OwserverAddress"));
+  owservers->setToolTip(tr("The owservers to read, as HOST[:PORT]"));
   KeepOnScreen();
+}
+
+// Beside the window, which goes on answering; the next read asks the servers named there.
+void BusMenu::NameOwservers() {
+  auto* dialog = new OwserverDialog(parentWidget());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 // Qt places a menu as it opens, when this one lists little; as the buses answer it grows.

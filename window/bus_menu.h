@@ -14,8 +14,9 @@ namespace orvik {
 // the Linux bus and on the owservers (BusesFromEnvironment), each bus on a worker thread of
 // its own, and lists them with their family names and a mark for a wrong check byte as
 // each bus answers, with "Reading the bus…" below while one has not; then it says that
-// none were found, or what could not be read. The window goes on answering all the while;
-// the network's timeouts bound the wait. As it grows it stays on the screen.
+// none were found, or what could not be read; last, the entry that names the owservers
+// (OwserverDialog). The window goes on answering all the while; the network's timeouts
+// bound the wait. As it grows it stays on the screen.
 class BusMenu : public QMenu {
   Q_OBJECT
 
@@ -29,6 +30,7 @@ class BusMenu : public QMenu {
  private:
   void Read();
   void ShowListings();
+  void NameOwservers();
   void KeepOnScreen();
 
   // One for each bus in the order they are named; empty until it has answered.

@@ -4,12 +4,17 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,11 +65,15 @@ QAction* FindAction(const QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-// The entries that can be chosen, as the menu shows them.
+// The bus menu's last entry, which names the owservers.
+const QString kOwserverEntry = QStringLiteral("OwserverAddress");
+
+// The entries that can be chosen, as the menu shows them, without the bus menu's last.
 QStringList EntryTexts(const QMenu* menu) {
   QStringList texts;
   for (const QAction* action : menu->actions()) {
-    if (!action->isSeparator()) texts << (action->isEnabled() ? "" : "(note) ") + action->text();
+    if (action->isSeparator() || action->objectName() == kOwserverEntry) continue;
+    texts << (action->isEnabled() ? "" : "(note) ") + action->text();
   }
   return texts;
 }
@@ -73,6 +82,11 @@ QStringList EntryTexts(const QMenu* menu) {
 
 constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
 constexpr char kOwserver[] = "ORVIK_OWSERVER";
+// Where the window keeps the owservers named in it.
+const QString kOwserversKey = QStringLiteral("owserver/addresses");
+QSettings OrvikSettings() {
+  return QSettings(QStringLiteral("Orvik"), QStringLiteral("Orvik"));
+}
 const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
 // Between a code and its family's name.
 const QString kFamilySeparator = QStringLiteral(u" — ");
@@ -130,6 +144,7 @@ class TestForm1Menus : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -163,11 +178,23 @@ class TestForm1Menus : public QObject {
   void busSaysWhatItCouldNotRead_data();
   void busSaysWhatItCouldNotRead();
   void windowAnswersWhileAServerIsSilent();
+  void owserversNamedInTheWindow_data();
+  void owserversNamedInTheWindow();
+  void owserverDialogTakesOnlyAddresses_data();
+  void owserverDialogTakesOnlyAddresses();
 
  private:
   QMenu* OpenBusMenu(QWidget* widget, QPoint at);
+  QDialog* OpenOwserverDialog();
+  QTemporaryDir settings_;
   FormDriver driver_;
 };
+
+void TestForm1Menus::initTestCase() {
+  // The settings of this test, never those of whoever runs it.
+  QVERIFY(settings_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+}
 
 void TestForm1Menus::init() {
   QVERIFY(driver_.Start());
@@ -179,6 +206,7 @@ void TestForm1Menus::cleanup() {
   QGuiApplication::clipboard()->clear();
   qunsetenv(kW1Devices);
   qunsetenv(kOwserver);
+  OrvikSettings().remove(kOwserversKey);
 }
 
 // Up from nothing goes to the last entry, Read from the 1-Wire bus; Right opens it.
@@ -585,7 +613,12 @@ void TestForm1Menus::busListsItsDevices() {
   QCOMPARE(expected.size(), 3);
   // Each says where it was seen.
   QCOMPARE(bus->actions().at(2)->toolTip(), QDir(sysfs.path()).filePath("28-0000056b3c1d"));
-  QVERIFY(bus->actions().last()->toolTip().startsWith("owserver " + owserver.address() + " /"));
+  const QList<QAction*> actions = bus->actions();
+  const auto last_device = std::find_if(actions.rbegin(), actions.rend(), [](QAction* action) {
+    return !action->toolTip().isEmpty() && action->objectName() != kOwserverEntry;
+  });
+  QVERIFY(last_device != actions.rend());
+  QVERIFY((*last_device)->toolTip().startsWith("owserver " + owserver.address() + " /"));
 }
 
 // Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
@@ -742,6 +775,149 @@ void TestForm1Menus::windowAnswersWhileAServerIsSilent() {
   QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries + QStringList{timedOut},
                             kListingTimeoutMs);
   QVERIFY(clock.elapsed() >= kSilentServerMs);
+}
+
+// From the bus menu's last entry, chosen by keys.
+QDialog* TestForm1Menus::OpenOwserverDialog() {
+  QMenu* bus = OpenBusMenu(driver_.Box(2), driver_.Box(2)->rect().center());
+  // A read under way goes on with the servers it began with.
+  if (!bus || !QTest::qWaitFor([&] { return !EntryTexts(bus).contains(kReading); })) {
+    return nullptr;
+  }
+  QTest::keyClick(bus, Qt::Key_Up);
+  if (!bus->activeAction() || bus->activeAction()->objectName() != kOwserverEntry) return nullptr;
+  QTest::keyClick(bus, Qt::Key_Return);
+  QDialog* dialog = nullptr;
+  const bool shown = QTest::qWaitFor([&] {
+    dialog = driver_.Form().findChild<QDialog*>(QStringLiteral("OwserverDialog"));
+    return dialog && dialog->isVisible();
+  });
+  return shown ? dialog : nullptr;
+}
+
+// Named in the window, the owservers are read, and kept for the next runs; the environment,
+// when it names any, wins.
+void TestForm1Menus::owserversNamedInTheWindow_data() {
+  QTest::addColumn<QString>("typed");         // SERVER: the owserver, REFUSING: a port that refuses
+  QTest::addColumn<QVariant>("environment");  // a string for ORVIK_OWSERVER, or nothing
+  QTest::addColumn<QString>("read");          // SERVER: the owserver's devices, else the notes
+  QTest::newRow("one owserver") << "SERVER" << QVariant() << "SERVER";
+  QTest::newRow("two, by a comma")
+      << "127.0.0.1:REFUSING, SERVER" << QVariant()
+      << "SERVER;(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("two, by blanks")
+      << "SERVER  127.0.0.1:REFUSING" << QVariant()
+      << "SERVER;(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("ORVIK_OWSERVER wins") << "SERVER" << QVariant("127.0.0.1:REFUSING")
+                                       << "(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("ORVIK_OWSERVER set and empty: none")
+      << "SERVER" << QVariant("") << "(note) No devices found";
+}
+
+void TestForm1Menus::owserversNamedInTheWindow() {
+  QFETCH(QString, typed);
+  QFETCH(QVariant, environment);
+  QFETCH(QString, read);
+  OwserverProcess owserver;
+  QVERIFY2(owserver.Start({"--fake=28,10"}), qPrintable(owserver.error()));
+  const RefusingPort refusing;
+  const auto named = [&](QString text) {
+    return text.replace("SERVER", owserver.address())
+        .replace("REFUSING", QString::number(refusing.port()));
+  };
+  qputenv(kW1Devices, "");
+  if (environment.isValid()) qputenv(kOwserver, named(environment.toString()).toUtf8());
+
+  QDialog* dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  auto* names = dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"));
+  QVERIFY(names);
+  QCOMPARE(names->text(), QString());
+  QCOMPARE(names->placeholderText(), "localhost:4304");
+  QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("OwserverOverridden")) != nullptr,
+           environment.isValid());
+  QTest::keyClicks(names, named(typed));
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTRY_VERIFY(!dialog->isVisible());
+  QCOMPARE(OrvikSettings().value(kOwserversKey).toString(), named(typed));
+
+  QStringList expected;
+  for (const QString& part : named(read).split(';')) {
+    if (part == owserver.address()) {
+      for (const QString& code : OwShellEntries(owserver.address())) {
+        expected << code + kFamilySeparator + (code.startsWith("28") ? "DS18B20" : "DS18S20");
+      }
+    } else {
+      expected << part;
+    }
+  }
+  QMenu* bus = OpenBusMenu(driver_.Box(3), driver_.Box(3)->rect().center());
+  QVERIFY(bus);
+  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), kListingTimeoutMs);
+  QStringList shown = EntryTexts(bus);
+  std::sort(shown.begin(), shown.end());
+  std::sort(expected.begin(), expected.end());
+  QCOMPARE(shown, expected);
+
+  // The next window, as in the next run, shows what was named.
+  CloseMenus();
+  driver_.Stop();
+  QVERIFY(driver_.Start());
+  dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"))->text(), named(typed));
+}
+
+void TestForm1Menus::owserverDialogTakesOnlyAddresses_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("problem");  // empty: OK takes it
+  QTest::newRow("a host") << "pi"
+                          << "";
+  QTest::newRow("a host and a port") << "pi:4305"
+                                     << "";
+  QTest::newRow("an IPv6 address with a port") << "[::1]:4304"
+                                               << "";
+  QTest::newRow("several") << "pi, 192.168.1.5:4305 [::1]"
+                           << "";
+  QTest::newRow("empty: the default") << ""
+                                      << "";
+  QTest::newRow("a port too high")
+      << "pi:99999"
+      << "\"pi:99999\" is no owserver address: port \"99999\" is no number";
+  QTest::newRow("the second of two") << "pi, pi:"
+                                     << "\"pi:\" is no owserver address: no port after ':'";
+  QTest::newRow("an unclosed bracket")
+      << "[::1"
+      << "\"[::1\" is no owserver address: no ']' after the IPv6 address";
+}
+
+void TestForm1Menus::owserverDialogTakesOnlyAddresses() {
+  QFETCH(QString, typed);
+  QFETCH(QString, problem);
+  OrvikSettings().setValue(kOwserversKey, "before");
+  QDialog* dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  auto* names = dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"));
+  auto* shown = dialog->findChild<QLabel*>(QStringLiteral("OwserverProblem"));
+  QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QCOMPARE(names->text(), "before");
+  names->clear();
+  QTest::keyClicks(names, typed);
+  QCOMPARE(ok->isEnabled(), problem.isEmpty());
+  QCOMPARE(shown->isVisible(), !problem.isEmpty());
+  QCOMPARE(shown->text().isEmpty(), problem.isEmpty());
+  if (!problem.isEmpty()) QVERIFY2(shown->text().startsWith(problem), qPrintable(shown->text()));
+  QCOMPARE(names->accessibleDescription(), shown->text());
+  QTest::keyClick(names, Qt::Key_Return);  // the dialog's default button
+  if (problem.isEmpty()) {
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(OrvikSettings().value(kOwserversKey), typed.isEmpty() ? QVariant() : QVariant(typed));
+  } else {
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(OrvikSettings().value(kOwserversKey).toString(), "before");
+    dialog->reject();
+  }
 }
 
 QTEST_MAIN(TestForm1Menus)
