@@ -1,10 +1,13 @@
 #include <orvik/window/form1.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <orvik/core/key_filter.h>
 #include <orvik/core/rom_code_text.h>
@@ -94,6 +97,7 @@ Form1::Form1(QWidget* parent)
   // The boxes' handlers write the result box: connected once it exists.
   ConnectInputBoxes();
   CreateWholeCodeIntake();
+  CreateContextMenuKey();
   FitFonts();
   ApplyResultColour();
   text_.front()->setFocus();
@@ -228,6 +232,19 @@ void Form1::CreateWholeCodeIntake() {
 
 // A stale result says so to whoever cannot see its colours too; a fresh one's note is the
 // calculation's (RomCodeIntake::Calculated).
+// The Menu key's context menu comes from the window system; Shift+F10, the same key where
+// a keyboard has no Menu key, opens it as Qt opens that one: for the control with the focus,
+// at its text cursor.
+void Form1::CreateContextMenuKey() {
+  auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(key, &QShortcut::activated, this, [this] {
+    QWidget* focus = focusWidget() ? focusWidget() : this;
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QCoreApplication::sendEvent(focus, &event);
+  });
+}
+
 void Form1::SetResultState(ResultState state) {
   result_state_ = state;
   ApplyResultColour();

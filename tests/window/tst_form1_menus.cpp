@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 #include <orvik/core/rom_crc.h>
 
@@ -151,6 +154,8 @@ class TestForm1Menus : public QObject {
   void copyRomCode_data();
   void copyRomCode();
   void contextMenuOfABoxKeepsItsStandardEntries();
+  void shiftF10OpensTheContextMenu_data();
+  void shiftF10OpensTheContextMenu();
 
   void pasteReadWhole_data();
   void pasteReadWhole();
@@ -272,6 +277,59 @@ void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
   QVERIFY2(texts.contains("Paste") && texts.contains("Select All"), qPrintable(texts.join(", ")));
   QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
   QVERIFY(menu->actions().at(texts.size() - 3)->isSeparator());
+}
+
+// Where the keyboard has no Menu key: the same menu, for the control with the focus, at its
+// text cursor. On X11 the real keys, through the X server, open the same menus.
+void TestForm1Menus::shiftF10OpensTheContextMenu_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<bool>("standardEntries");  // a box's own Copy ... Select All first
+  QTest::newRow("family code box") << "Text1" << true;
+  QTest::newRow("ID byte box") << "Text5" << true;
+  QTest::newRow("result box") << "Text8" << true;
+  QTest::newRow("the button, which leaves it to the window") << "Command1" << false;
+}
+
+void TestForm1Menus::shiftF10OpensTheContextMenu() {
+  QFETCH(QString, target);
+  QFETCH(bool, standardEntries);
+  driver_.Type("281d3c6b05");
+  QWidget* widget = driver_.Form().findChild<QWidget*>(target);
+  widget->setFocus(Qt::TabFocusReason);
+  const auto cursor = [widget] {
+    return widget->mapToGlobal(widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+  };
+  const auto entries = [](const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+    }
+    return texts;
+  };
+
+  const QPoint at = cursor();
+  driver_.Press(KeyStroke{Qt::Key_F10, Qt::ShiftModifier, {}});
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  const QStringList shown = entries(menu);
+  QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
+  QCOMPARE(shown.contains("Select All"), standardEntries);
+  QCOMPARE(menu->pos(), at);
+  CloseMenus();
+  QCOMPARE(driver_.FocusName(), target);
+  QCOMPARE(driver_.InputTexts().join(""), "281D3C6B05");
+
+  // The same through the X server: the Menu key, then Shift+F10, one menu at one place.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  std::optional<QPoint> menu_key_at;
+  for (const char* key : {"Menu", "shift+F10"}) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"key", key}), 0);
+    QTRY_VERIFY(OpenMenu());
+    QCOMPARE(entries(OpenMenu()), shown);
+    QCOMPARE(OpenMenu()->pos(), menu_key_at.value_or(OpenMenu()->pos()));
+    menu_key_at = OpenMenu()->pos();
+    CloseMenus();
+  }
 }
 
 // --- Pastes read whole ---

@@ -56,6 +56,7 @@ class Form1 : public QWidget {
   void SetResultState(ResultState state);
   void ApplyResultColour();
   void CreateWholeCodeIntake();
+  void CreateContextMenuKey();
 
   // Controls carry their names in the form: text_[0] is Text1, label_[0] is Label1.
   std::array<InputBox*, layout::kInputBoxes> text_{};
