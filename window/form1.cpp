@@ -128,6 +128,8 @@ void Form1::CreateResultBox() {
 void Form1::CreateButton() {
   command1_ = new QPushButton(QStringLiteral(u"Подсчет"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
+  // The caption is the form's and stays; what it does is said in the user's language.
+  command1_->setAccessibleName(tr("Calculate"));
   command1_->setGeometry(kButtonRect.translated(origin_));
   // Enter in a box must never press it.
   command1_->setAutoDefault(false);

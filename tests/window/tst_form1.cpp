@@ -177,7 +177,9 @@ void TestForm1::accessibleNames_data() {
   }
   QTest::newRow("result box") << "Text8"
                               << "CRC";
-  QTest::newRow("button, by its caption") << "Command1" << QStringLiteral(u"Подсчет");
+  // Not its Russian caption: what it does, in the user's language.
+  QTest::newRow("button, by what it does") << "Command1"
+                                           << "Calculate";
 }
 
 void TestForm1::accessibleNames() {
