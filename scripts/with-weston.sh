@@ -52,6 +52,11 @@ if [ ! -S "$scratch/$socket" ]; then
   exit 1
 fi
 
+# Nested, weston's window takes the X keyboard, and gives it to the window it activates.
+if [ -n "$nested" ]; then
+  xdotool search --sync --class '^Weston Compositor$' windowfocus --sync >/dev/null
+fi
+
 status=0
 XDG_RUNTIME_DIR=$scratch WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
   ORVIK_WESTON_NESTED=$nested "$@" || status=$?

@@ -68,9 +68,13 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TitleBar::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) update();
-  QWidget::changeEvent(event);
+// The window's activation reaches its children as these two; ActivationChange only the
+// window itself.
+bool TitleBar::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    update();
+  }
+  return QWidget::event(event);
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {

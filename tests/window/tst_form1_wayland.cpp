@@ -43,6 +43,14 @@ bool Saw(const QSignalSpy& states, Qt::WindowState state) {
   });
 }
 
+struct PaintCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 bool Nested() {
   return qEnvironmentVariable("ORVIK_WESTON_NESTED") == QLatin1String("1");
 }
@@ -58,6 +66,7 @@ class TestForm1Wayland : public QObject {
   void cleanup();
 
   void titleBarHasTheNameAndCloseOnly();
+  void titleBarRepaintsAsTheWindowIsActivated();
   void programsRequestsChangeNothing_data();
   void programsRequestsChangeNothing();
   void clicksIntoTheTitleBarChangeNothing_data();
@@ -146,6 +155,20 @@ void TestForm1Wayland::titleBarHasTheNameAndCloseOnly() {
   }
   QVERIFY(ink);
   QCOMPARE(form_->windowTitle(), "Orvik");
+}
+
+// Its name is dimmed while the window is not active, as window managers show it.
+void TestForm1Wayland::titleBarRepaintsAsTheWindowIsActivated() {
+  QWidget* bar = TitleBar();
+  QVERIFY(bar);
+  PaintCounter paints;
+  bar->installEventFilter(&paints);
+  for (const QEvent::Type change : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+    const int before = paints.count;
+    QEvent event(change);
+    QCoreApplication::sendEvent(form_.get(), &event);
+    QTRY_VERIFY(paints.count > before);
+  }
 }
 
 void TestForm1Wayland::programsRequestsChangeNothing_data() {
