@@ -1,6 +1,6 @@
-// Form1 under the X11 window managers people run it with, on a virtual display of its own
-// (scripts/with-xvfb.sh): the window manager named in ORVIK_TEST_WINDOW_MANAGER (openbox or
-// icewm) is started here and stopped by its process. What the window manager offers is
+// Form1 under the X11 window managers people run it with, each started for the test on a
+// virtual display of its own (scripts/with-xvfb.sh, scripts/with-window-manager.sh) and
+// named in ORVIK_TEST_WINDOW_MANAGER (openbox or icewm). What the window manager offers is
 // read where it publishes it (_NET_WM_ALLOWED_ACTIONS), and requests to maximise the window
 // or make it full screen, from another program (wmctrl) and from the program itself,
 // leave it as it was: its state, its frame, its place and size, its text.
@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
@@ -24,14 +22,13 @@ namespace {
 
 struct WindowManager {
   const char* name;
-  QStringList arguments;
   // IceWM offers full screen to every window but its own task bar.
   bool offers_full_screen;
 };
 
 const WindowManager kWindowManagers[] = {
-    {"openbox", {"--sm-disable"}, false},
-    {"icewm", {}, true},
+    {"openbox", false},
+    {"icewm", true},
 };
 
 // What a window whose frame only moves and closes must not offer.
@@ -147,7 +144,6 @@ class TestForm1WindowManager : public QObject {
 
  private slots:
   void initTestCase();
-  void cleanupTestCase();
   void init();
   void cleanup();
 
@@ -164,8 +160,6 @@ class TestForm1WindowManager : public QObject {
   void CheckUnchanged(const Placement& before, const QStringList& boxes);
 
   const WindowManager* manager_ = nullptr;
-  QProcess manager_process_;
-  QTemporaryDir manager_home_;
   FormDriver driver_;
 };
 
@@ -176,26 +170,8 @@ void TestForm1WindowManager::initTestCase() {
     if (wanted == QLatin1String(manager.name)) manager_ = &manager;
   }
   QVERIFY2(manager_, qPrintable("no window manager named " + wanted));
-  const QString program = QStandardPaths::findExecutable(QLatin1String(manager_->name));
-  QVERIFY2(!program.isEmpty(), manager_->name);
-  QVERIFY(manager_home_.isValid());
-  // Its settings of a fresh user, never those of whoever runs the test.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("HOME"), manager_home_.path());
-  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), manager_home_.path());
-  manager_process_.setProcessEnvironment(environment);
-  manager_process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  manager_process_.start(program, manager_->arguments);
-  QVERIFY(manager_process_.waitForStarted());
-  // Running once it names itself on the root window.
-  QTRY_VERIFY_WITH_TIMEOUT(Property(Root(), "_NET_SUPPORTING_WM_CHECK").has_value(),
-                           kWindowManagerTimeoutMs);
-}
-
-void TestForm1WindowManager::cleanupTestCase() {
-  if (manager_process_.state() == QProcess::NotRunning) return;
-  manager_process_.terminate();
-  if (!manager_process_.waitForFinished()) manager_process_.kill();
+  // Running: it names itself on the root window.
+  QVERIFY(Property(Root(), "_NET_SUPPORTING_WM_CHECK").has_value());
 }
 
 void TestForm1WindowManager::init() {
