@@ -86,8 +86,7 @@ Form1::Form1(QWidget* parent)
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(new SvgIconEngine(kIconResource, kIconRendered)));
   // A fixed frame with the close box only; the form below its title bar, where it has one.
-  frame_ = new FixedFrame(*this, kClientSize);
-  origin_ = frame_->ContentOrigin();
+  origin_ = (new FixedFrame(*this, kClientSize))->ContentOrigin();
 
   // Made in focus order: Text1 ... Text7, Text8, Command1.
   CreateInputBoxes();
@@ -232,8 +231,6 @@ void Form1::CreateWholeCodeIntake() {
   });
 }
 
-// A stale result says so to whoever cannot see its colours too; a fresh one's note is the
-// calculation's (RomCodeIntake::Calculated).
 // The Menu key's context menu comes from the window system; Shift+F10, the same key where
 // a keyboard has no Menu key, opens it as Qt opens that one: for the control with the focus,
 // at its text cursor.
@@ -247,6 +244,8 @@ void Form1::CreateContextMenuKey() {
   });
 }
 
+// A stale result says so to whoever cannot see its colours too; a fresh one's note is the
+// calculation's (RomCodeIntake::Calculated).
 void Form1::SetResultState(ResultState state) {
   result_state_ = state;
   ApplyResultColour();

@@ -16,7 +16,6 @@ QT_END_NAMESPACE
 namespace orvik {
 
 class ContextMenus;
-class FixedFrame;
 class InputBox;
 class RomCodeIntake;
 
@@ -63,8 +62,7 @@ class Form1 : public QWidget {
   QLineEdit* text8_ = nullptr;
   QPushButton* command1_ = nullptr;
   std::array<QLabel*, layout::kCaptions.size()> label_{};
-  // The window's frame, and where the form starts inside it.
-  FixedFrame* frame_ = nullptr;
+  // Where the form starts in the window, below the title bar where it has one.
   QPoint origin_;
 
   std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
