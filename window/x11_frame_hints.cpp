@@ -34,22 +34,25 @@ constexpr MotifWmHints kMoveAndClose = {
     kMwmHintsFunctions | kMwmHintsDecorations, kMwmFunctionMove | kMwmFunctionClose,
     kMwmDecorationBorder | kMwmDecorationTitle | kMwmDecorationMenu, 0, 0};
 
-// Openbox leaves minimising (and full screen) to every normal window whatever the Motif
-// hints say; to a toolbar it gives neither, and IceWM keeps a toolbar in its task bar and
-// window list. A window manager that knows no toolbars reads the type after it, as Qt
-// writes its own types.
-constexpr std::array<const char*, 2> kWindowTypes = {"_NET_WM_WINDOW_TYPE_TOOLBAR",
-                                                     "_NET_WM_WINDOW_TYPE_NORMAL"};
-constexpr char kMotifHintsName[] = "_MOTIF_WM_HINTS";
-constexpr char kWindowTypeName[] = "_NET_WM_WINDOW_TYPE";
+// The atoms, asked for at once: the X server answers them in one round trip.
+enum AtomIndex { kMotifHints, kWindowType, kToolbarType, kNormalType, kAtoms };
+constexpr std::array<const char*, kAtoms> kAtomNames = {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
+                                                        "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                                        "_NET_WM_WINDOW_TYPE_NORMAL"};
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection,
-                            xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-                            nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+std::array<xcb_atom_t, kAtoms> Atoms(xcb_connection_t* connection) {
+  std::array<xcb_intern_atom_cookie_t, kAtoms> asked{};
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    asked[i] =
+        xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
+  }
+  std::array<xcb_atom_t, kAtoms> atoms{};
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, asked[i], nullptr), &std::free);
+    atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  }
+  return atoms;
 }
 
 }  // namespace
@@ -60,16 +63,18 @@ void AskForMoveAndCloseOnly(QWindow& window) {
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (!connection) return;
   const auto id = xcb_window_t(window.winId());
+  const std::array<xcb_atom_t, kAtoms> atoms = Atoms(connection);
 
-  const xcb_atom_t motif_hints = Atom(connection, kMotifHintsName);
   static_assert(sizeof(MotifWmHints) == 5 * sizeof(std::uint32_t));
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif_hints, motif_hints, 32, 5,
-                      &kMoveAndClose);
-
-  std::array<xcb_atom_t, kWindowTypes.size()> types{};
-  for (std::size_t i = 0; i < types.size(); ++i) types[i] = Atom(connection, kWindowTypes[i]);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, kWindowTypeName),
-                      XCB_ATOM_ATOM, 32, std::uint32_t(types.size()), types.data());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms[kMotifHints], atoms[kMotifHints],
+                      32, 5, &kMoveAndClose);
+  // Openbox leaves minimising (and full screen) to every normal window whatever the Motif
+  // hints say; to a toolbar it gives neither, and IceWM keeps a toolbar in its task bar and
+  // window list. A window manager that knows no toolbars reads the type after it, as Qt
+  // writes its own types.
+  const std::array<xcb_atom_t, 2> types = {atoms[kToolbarType], atoms[kNormalType]};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms[kWindowType], XCB_ATOM_ATOM, 32,
+                      std::uint32_t(types.size()), types.data());
   xcb_flush(connection);
 }
 
