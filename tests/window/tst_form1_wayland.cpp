@@ -7,6 +7,7 @@
 // keyboard of its own for its own shortcuts.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -234,7 +235,8 @@ void TestForm1Wayland::compositorsOwnRequestsChangeNothing() {
   QFETCH(Qt::WindowState, askedFor);
   if (!Nested()) QSKIP("weston's headless backend has no keyboard");
   // weston gives its keyboard to the window it has activated.
-  QTRY_VERIFY(form_->isActiveWindow());
+  QTRY_VERIFY(form_->isActiveWindow() && QApplication::focusWidget());
+  QWidget* focus = QApplication::focusWidget();
   const QSignalSpy states(form_->windowHandle(), &QWindow::windowStateChanged);
   // The X keyboard to weston's own window first.
   QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
@@ -244,6 +246,8 @@ void TestForm1Wayland::compositorsOwnRequestsChangeNothing() {
            0);
   QTRY_VERIFY_WITH_TIMEOUT(Saw(states, askedFor), kShortcutTimeoutMs);
   CheckUnchanged(states, askedFor);
+  // Active again, the focus where the user was typing.
+  QTRY_COMPARE(QApplication::focusWidget(), focus);
 }
 
 void TestForm1Wayland::closeButtonClosesTheWindow() {
