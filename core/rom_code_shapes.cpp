@@ -212,7 +212,7 @@ Fault TooFew(std::size_t bytes, std::size_t position) {
 // Room for a run's items and separators is left uninitialised: each is written whole (from
 // RunItem{}) before it is read.
 struct RunItem {
-  const Token* word;     // none: no byte between two separators
+  const Token* word;  // none: no byte between two separators
   bool quoted;
   std::ptrdiff_t first;  // its tokens, quotes included
   std::ptrdiff_t past;
@@ -235,11 +235,11 @@ struct RunItem {
 };
 
 struct RunSeparator {
-  char32_t kind;         // the mark, or kBlankSeparator for blanks alone
-  bool tight;            // a mark without blanks on either side
+  char32_t kind;  // the mark, or kBlankSeparator for blanks alone
+  bool tight;     // a mark without blanks on either side
   std::size_t position;
-  char32_t character;    // as it stands
-  std::ptrdiff_t past;   // the token after it
+  char32_t character;   // as it stands
+  std::ptrdiff_t past;  // the token after it
 };
 
 struct Run {

@@ -15,6 +15,14 @@
         <source>No devices found</source>
         <translation>Устройства не найдены</translation>
     </message>
+    <message>
+        <source>owserver address…</source>
+        <translation>Адрес owserver…</translation>
+    </message>
+    <message>
+        <source>The owservers to read, as HOST[:PORT]</source>
+        <translation>Серверы owserver для чтения, в виде HOST[:PORT]</translation>
+    </message>
 </context>
 <context>
     <name>orvik::ContextMenus</name>
@@ -28,6 +36,41 @@
     <message>
         <source>ID byte %1</source>
         <translation>Байт ID %1</translation>
+    </message>
+    <message>
+        <source>Calculate</source>
+        <translation>Подсчет</translation>
+    </message>
+    <message>
+        <source>Out of date: the code has changed. Press %1 to calculate its check byte.</source>
+        <translation>Устарело: код изменён. Нажмите «%1», чтобы вычислить его контрольный байт.</translation>
+    </message>
+</context>
+<context>
+    <name>orvik::OwserverDialog</name>
+    <message>
+        <source>owserver address</source>
+        <translation>Адрес owserver</translation>
+    </message>
+    <message>
+        <source>The owservers to read the 1-Wire bus from, as HOST[:PORT], several separated by blanks or commas. Left empty: %1.</source>
+        <translation>Серверы owserver, с которых читать шину 1-Wire, в виде HOST[:PORT]; несколько — через пробелы или запятые. Если пусто: %1.</translation>
+    </message>
+    <message>
+        <source>owserver addresses</source>
+        <translation>Адреса owserver</translation>
+    </message>
+    <message>
+        <source>%1 is set, and the bus menu reads its owservers instead: %2.</source>
+        <translation>Задана переменная %1, и меню шины читает вместо этого её серверы: %2.</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ни одного</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no owserver address: %2</source>
+        <translation>«%1» — не адрес owserver: %2</translation>
     </message>
 </context>
 <context>
@@ -74,6 +117,13 @@
     <message>
         <source>Family %1: %2</source>
         <translation>Семейство %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvik::TitleBar</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

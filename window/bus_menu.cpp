@@ -1,8 +1,12 @@
 #include "bus_menu.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
+#include <QScreen>
+#include <algorithm>
 
 #include "bus_sources.h"
+#include "owserver_dialog.h"
 #include "rom_code_entries.h"
 
 namespace orvik {
@@ -26,7 +30,11 @@ BusMenu::BusMenu(QWidget* parent) : QMenu(tr("Read from the 1-Wire bus"), parent
   menuAction()->setObjectName(QStringLiteral("ReadFromBus"));
   // Where each device was seen.
   setToolTipsVisible(true);
-  connect(this, &QMenu::aboutToShow, this, &BusMenu::Read);
+  connect(this, &QMenu::aboutToShow, this, [this] {
+    // Still the menu that is up: this one shows after it has been told.
+    opened_from_ = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    Read();
+  });
 }
 
 // A read still under way when the window goes is left to its thread, which ends within the
@@ -72,6 +80,38 @@ void BusMenu::ShowListings() {
   }
   if (!isEmpty() && !errors.empty()) addSeparator();
   for (const bus::SourceError& error : errors) RomCodeEntries::AddNote(*this, ErrorText(error));
+  addSeparator();
+  QAction* owservers = addAction(tr("owserver address…"), this, &BusMenu::NameOwservers);
+  owservers->setObjectName(QStringLiteral("OwserverAddress"));
+  owservers->setToolTip(tr("The owservers to read, as HOST[:PORT]"));
+  KeepOnScreen();
+}
+
+// Beside the window, which goes on answering; the next read asks the servers named there.
+void BusMenu::NameOwservers() {
+  auto* dialog = new OwserverDialog(parentWidget());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+// Qt places a menu as it opens, when this one lists little; as the buses answer it grows.
+// It stays beside the menu it opened from, growing away from it, and where the screen ends
+// on the right it moves to that menu's other side, as Qt opens a submenu with no room on
+// the right; failing all that, against the screen's edge.
+void BusMenu::KeepOnScreen() {
+  if (!isVisible()) return;
+  const QRect screen = this->screen()->availableGeometry();
+  QRect shown(pos(), sizeHint());
+  if (opened_from_) {
+    const QRect from = opened_from_->geometry();
+    const bool on_the_left = shown.center().x() < from.center().x();
+    if (on_the_left || shown.right() > screen.right()) shown.moveRight(from.left() - 1);
+  }
+  if (shown.right() > screen.right()) shown.moveRight(screen.right());
+  if (shown.bottom() > screen.bottom()) shown.moveBottom(screen.bottom());
+  shown.moveTopLeft(
+      QPoint(std::max(shown.left(), screen.left()), std::max(shown.top(), screen.top())));
+  if (shown.topLeft() != pos()) move(shown.topLeft());
 }
 
 }  // namespace orvik

@@ -1,7 +1,6 @@
 #include "bus_sources.h"
 
 #include <QPromise>
-#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +12,13 @@
 #include <orvik/bus/server_address.h>
 #include <orvik/bus/sysfs_bus.h>
 
+#include "owserver_setting.h"
+
 namespace orvik {
 namespace {
+
+// Where a saved owserver that is no address came from.
+constexpr char kOwserverSettingName[] = "the saved owserver address";
 
 std::optional<QString> Variable(const char* name) {
   if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
@@ -30,26 +34,30 @@ void AddSysfs(WindowBuses& buses) {
   }
 }
 
+// The environment's owservers, else those saved in the window, else the default.
 void AddOwservers(WindowBuses& buses) {
-  const std::optional<QString> named = Variable(kOwserverVariable);
+  std::optional<QString> named = Variable(kOwserverVariable);
+  std::string where = kOwserverVariable;
+  if (!named) {
+    named = SavedOwservers();
+    where = kOwserverSettingName;
+  }
   if (!named) {
     buses.buses.push_back({bus::ServerAddress{}, true});
     return;
   }
-  static const QRegularExpression kSeparators(QStringLiteral("[\\s,]+"));
-  for (const QString& name : named->split(kSeparators, Qt::SkipEmptyParts)) {
-    auto parsed = bus::ParseServerAddress(name.toStdString());
-    if (auto* address = std::get_if<bus::ServerAddress>(&parsed)) {
+  for (OwserverName& name : ReadOwserverNames(*named)) {
+    if (auto* address = std::get_if<bus::ServerAddress>(&name.address)) {
       // A server named again is read once, where it was first named.
       const bus::BusSource source = std::move(*address);
-      if (std::none_of(buses.buses.begin(), buses.buses.end(), [&source](const WindowBus& named) {
-            return bus::SameSource(named.source, source);
+      if (std::none_of(buses.buses.begin(), buses.buses.end(), [&source](const WindowBus& known) {
+            return bus::SameSource(known.source, source);
           })) {
         buses.buses.push_back({source, false});
       }
     } else {
-      buses.errors.push_back({std::string(kOwserverVariable) + " " + name.toStdString(),
-                              std::get<bus::AddressError>(parsed).message});
+      buses.errors.push_back({where + " " + name.name.toStdString(),
+                              std::get<bus::AddressError>(name.address).message});
     }
   }
 }

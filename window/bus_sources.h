@@ -11,8 +11,8 @@ namespace orvik {
 // The environment variables that name the window's buses. Unset, each gives its default;
 // set and empty, none of that kind.
 //   ORVIK_W1_DEVICES  the Linux w1 devices directory (default /sys/bus/w1/devices)
-//   ORVIK_OWSERVER    owservers as HOST[:PORT], separated by blanks or commas (default
-//                     localhost:4304)
+//   ORVIK_OWSERVER    owservers as HOST[:PORT], separated by blanks or commas (default:
+//                     those saved in the window's owserver address…, else localhost:4304)
 inline constexpr char kW1DevicesVariable[] = "ORVIK_W1_DEVICES";
 inline constexpr char kOwserverVariable[] = "ORVIK_OWSERVER";
 

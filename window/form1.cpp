@@ -1,11 +1,13 @@
 #include <orvik/window/form1.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QShortcut>
 
 #include <orvik/core/key_filter.h>
 #include <orvik/core/rom_code.h>
@@ -15,6 +17,7 @@
 
 #include "box_text.h"
 #include "context_menus.h"
+#include "fixed_frame.h"
 #include "input_box.h"
 #include "rom_code_intake.h"
 #include "svg_icon_engine.h"
@@ -51,10 +54,10 @@ QString BoxAccessibleName(int index) {
   return Form1::tr("ID byte %1").arg(index);
 }
 
-void SetUpRowBox(QLineEdit& box, int index) {
+void SetUpRowBox(QLineEdit& box, int index, QPoint origin) {
   box.setObjectName(BoxName(index));
   box.setAccessibleName(BoxAccessibleName(index));
-  box.setGeometry(BoxRect(index));
+  box.setGeometry(BoxRect(index).translated(origin));
   box.setMaxLength(kByteTextLength);
   box.setAlignment(Qt::AlignCenter);
 }
@@ -82,11 +85,8 @@ Form1::Form1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Orvik"));
   setWindowIcon(QIcon(new SvgIconEngine(kIconResource, kIconRendered)));
-  // A fixed frame with the close box only.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(kClientSize);
+  // A fixed frame with the close box only; the form below its title bar, where it has one.
+  origin_ = (new FixedFrame(*this, kClientSize))->ContentOrigin();
 
   // Made in focus order: Text1 ... Text7, Text8, Command1.
   CreateInputBoxes();
@@ -96,6 +96,7 @@ Form1::Form1(QWidget* parent)
   // The boxes' handlers write the result box: connected once it exists.
   ConnectInputBoxes();
   CreateWholeCodeIntake();
+  CreateContextMenuKey();
   FitFonts();
   ApplyResultColour();
   text_.front()->setFocus();
@@ -105,7 +106,7 @@ void Form1::CreateInputBoxes() {
   for (int k = 0; k < kInputBoxes; ++k) {
     auto* box = new InputBox([this, k](char32_t typed) { return KeyPress(k, typed); },
                              [this, k](const QString& text) { return Paste(k, text); }, this);
-    SetUpRowBox(*box, k);
+    SetUpRowBox(*box, k, origin_);
     text_[k] = box;
   }
 }
@@ -119,14 +120,16 @@ void Form1::ConnectInputBoxes() {
 
 void Form1::CreateResultBox() {
   text8_ = new QLineEdit(this);
-  SetUpRowBox(*text8_, kResultBoxIndex);
+  SetUpRowBox(*text8_, kResultBoxIndex, origin_);
   text8_->setReadOnly(true);
 }
 
 void Form1::CreateButton() {
   command1_ = new QPushButton(QStringLiteral(u"Подсчет"), this);
   command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(kButtonRect);
+  // The caption is the form's and stays; what it does is said in the user's language.
+  command1_->setAccessibleName(tr("Calculate"));
+  command1_->setGeometry(kButtonRect.translated(origin_));
   // Enter in a box must never press it.
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
@@ -138,7 +141,7 @@ void Form1::CreateCaptions() {
     const Caption& caption = kCaptions[i];
     auto* label = new QLabel(QString::fromUtf16(caption.text), this);
     label->setObjectName(QLatin1String(caption.name));
-    label->setGeometry(caption.rect);
+    label->setGeometry(caption.rect.translated(origin_));
     label->setAlignment(kCaptionAlignment);
     label->setWordWrap(caption.wraps);
     label_[i] = label;
@@ -190,14 +193,17 @@ void Form1::Calculate() {
 
 void Form1::Change(int box) {
   SetResultState(ResultState::kStale);
-  if (box + 1 < kInputBoxes && text_[box]->text().size() == kByteTextLength) {
+  // An undo (after which there is something to redo) gives the box its text back and
+  // leaves the focus where the user is undoing.
+  if (box + 1 < kInputBoxes && text_[box]->text().size() == kByteTextLength &&
+      !text_[box]->isRedoAvailable()) {
     // As after Tab: the next box's text is selected, so typing on replaces it.
     text_[box + 1]->setFocus(Qt::TabFocusReason);
   }
 }
 
 void Form1::Click(int box) {
-  text_[box]->setText(QString());
+  text_[box]->Empty();
 }
 
 // The same for every box.
@@ -211,6 +217,9 @@ bool Form1::Paste(int box, const QString& text) {
 
 void Form1::CreateWholeCodeIntake() {
   intake_ = new RomCodeIntake(text_, *text8_, this);
+  // A click into the box emptied it for the paste, which then filled nothing.
+  connect(intake_, &RomCodeIntake::choiceDeclined, this,
+          [this](int box) { text_[box]->UndoEmptying(); });
   std::vector<QLineEdit*> boxes(text_.begin(), text_.end());
   boxes.push_back(text8_);
   menus_ = new ContextMenus(*this, boxes, *intake_, [this]() -> std::optional<RomCodeBytes> {
@@ -222,27 +231,54 @@ void Form1::CreateWholeCodeIntake() {
   });
 }
 
+// The Menu key's context menu comes from the window system; Shift+F10, the same key where
+// a keyboard has no Menu key, opens it as Qt opens that one: for the control with the focus,
+// at its text cursor.
+void Form1::CreateContextMenuKey() {
+  auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+  connect(key, &QShortcut::activated, this, [this] {
+    QWidget* focus = focusWidget() ? focusWidget() : this;
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QCoreApplication::sendEvent(focus, &event);
+  });
+}
+
+// A stale result says so to whoever cannot see its colours too; a fresh one's note is the
+// calculation's (RomCodeIntake::Calculated).
 void Form1::SetResultState(ResultState state) {
   result_state_ = state;
   ApplyResultColour();
+  const QString note = state == ResultState::kStale && !text8_->text().isEmpty()
+                           ? tr("Out of date: the code has changed. Press %1 to calculate "
+                                "its check byte.")
+                                 .arg(command1_->text())
+                           : QString();
+  text8_->setToolTip(note);
+  text8_->setAccessibleDescription(note);
 }
 
 // Taken from the palette every time, so the result box follows the system colours:
-// fresh shows as the background of text boxes, stale as the button face where that
-// differs from it enough to be seen.
+// fresh shows as the background of text boxes with their text; stale as the button face,
+// where that differs from it enough to be seen, with the text dimmed as a placeholder is.
 void Form1::ApplyResultColour() {
+  const QPalette& colours = this->palette();
   QPalette palette = text8_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base,
-                     result_state_ == ResultState::kFresh
-                         ? this->palette().color(group, QPalette::Base)
-                         : StaleResultColour(this->palette(), group));
+    const bool fresh = result_state_ == ResultState::kFresh;
+    palette.setColor(
+        group, QPalette::Base,
+        fresh ? colours.color(group, QPalette::Base) : StaleResultColour(colours, group));
+    palette.setColor(
+        group, QPalette::Text,
+        fresh ? colours.color(group, QPalette::Text) : StaleResultTextColour(colours, group));
   }
   text8_->setPalette(palette);
 }
 
 void Form1::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  painter.translate(origin_);
   BackgroundPicture& background =
       HasLightWindowText(palette()) ? night_background_ : day_background_;
   painter.drawPixmap(0, 0, background.At(devicePixelRatioF()));
@@ -255,13 +291,6 @@ void Form1::changeEvent(QEvent* event) {
   // applied to it in its present state.
   if (event->type() == QEvent::PaletteChange) ApplyResultColour();
   QWidget::changeEvent(event);
-}
-
-// The window manager is told the size is fixed, but some let another program resize the
-// window all the same: ask for the form's size back rather than show an empty margin.
-void Form1::resizeEvent(QResizeEvent* event) {
-  if (isWindow() && event->size() != kClientSize) resize(kClientSize);
-  QWidget::resizeEvent(event);
 }
 
 }  // namespace orvik

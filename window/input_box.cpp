@@ -29,7 +29,22 @@ bool TypesText(const QKeyEvent& event) {
 }  // namespace
 
 InputBox::InputBox(KeyPressHandler key_press, PasteHandler paste, QWidget* parent)
-    : QLineEdit(parent), key_press_(std::move(key_press)), paste_(std::move(paste)) {}
+    : QLineEdit(parent), key_press_(std::move(key_press)), paste_(std::move(paste)) {
+  connect(this, &QLineEdit::textChanged, this, [this] { emptied_.reset(); });
+}
+
+// Deleted as a selection, which the box's own undo keeps; setText would forget its history.
+void InputBox::Empty() {
+  if (text().isEmpty()) return;
+  QString taken = text();
+  selectAll();
+  del();
+  emptied_ = std::move(taken);
+}
+
+void InputBox::UndoEmptying() {
+  if (emptied_ && text().isEmpty()) undo();
+}
 
 void InputBox::InsertFiltered(const QString& text) {
   for (const uint typed : text.toUcs4()) {

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 
 namespace orvik {
 
@@ -27,6 +28,11 @@ class InputBox : public QLineEdit {
   // replacing a selection; what the length limit refuses is dropped.
   void InsertFiltered(const QString& text);
 
+  // Empties the box as an edit, which Ctrl+Z (and the menu's Undo) takes back.
+  void Empty();
+  // Takes back the last Empty, if the box has not changed since.
+  void UndoEmptying();
+
  public slots:
   // Hides QLineEdit::paste: the standard context menu connects its Paste action to
   // "paste()" by name, and that name now finds this slot.
@@ -49,6 +55,8 @@ class InputBox : public QLineEdit {
 
   KeyPressHandler key_press_;
   PasteHandler paste_;
+  // What the last Empty took, until the box changes again.
+  std::optional<QString> emptied_;
 };
 
 }  // namespace orvik

@@ -21,14 +21,24 @@ QColor Mixed(const QColor& from, const QColor& to, qreal amount) {
                 channel(from.blue(), to.blue()));
 }
 
-// The first colour on the way from `base` to `target` that stands apart from `base`
-// enough, or `target` itself when none does.
-QColor StandingApart(const QColor& base, const QColor& target) {
-  for (int step = 1; step < kMixSteps; ++step) {
-    const QColor mixed = Mixed(base, target, qreal(step) / kMixSteps);
-    if (ContrastRatio(mixed, base) >= kStaleFreshContrast) return mixed;
+// The first colour on the way from `from` to `target` that stands apart from `against` by
+// `ratio`, or `target` itself when none does.
+QColor FirstStandingApart(const QColor& from, const QColor& target, const QColor& against,
+                          qreal ratio) {
+  for (int step = 0; step < kMixSteps; ++step) {
+    const QColor mixed = Mixed(from, target, qreal(step) / kMixSteps);
+    if (ContrastRatio(mixed, against) >= ratio) return mixed;
   }
   return target;
+}
+
+QColor StandingApart(const QColor& base, const QColor& target) {
+  return FirstStandingApart(base, target, base, kStaleFreshContrast);
+}
+
+// `colour` as it shows over `background`: schemes give the placeholder a half alpha.
+QColor LaidOver(const QColor& colour, const QColor& background) {
+  return Mixed(background, colour.toRgb(), colour.alphaF());
 }
 
 }  // namespace
@@ -60,6 +70,13 @@ QColor StaleResultColour(const QPalette& palette, QPalette::ColorGroup group) {
   const std::array candidates = {StandingApart(base, text), StandingApart(base, away)};
   const auto found = std::find_if(candidates.begin(), candidates.end(), carries_text);
   return found != candidates.end() ? *found : candidates.front();
+}
+
+QColor StaleResultTextColour(const QPalette& palette, QPalette::ColorGroup group) {
+  const QColor background = StaleResultColour(palette, group);
+  const QColor placeholder = LaidOver(palette.color(group, QPalette::PlaceholderText), background);
+  return FirstStandingApart(placeholder, palette.color(group, QPalette::Text), background,
+                            kDimmedTextContrast);
 }
 
 bool HasLightWindowText(const QPalette& palette) {

@@ -11,13 +11,10 @@
 namespace orvik {
 namespace {
 
-// Menus show the text after a tab in their shortcut column, lined up under each other. The
-// style reserves the column's width twice over, so only the short family names go there.
-const QString kColumn = QStringLiteral("\t");
-
-}  // namespace
-
-namespace {
+// Between the code and its family's name. In the column where menus show shortcuts (the text
+// after a tab) the names would line up, but the style reserves that column's width twice
+// over, a gap as wide as the longest name.
+const QString kFamilySeparator = QStringLiteral(u" — ");
 
 QString Latin1(const HexBytesText& text) {
   return QString::fromLatin1(text.view().data(), qsizetype(text.view().size()));
@@ -46,7 +43,7 @@ QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) 
   QString text = CodeText(code);
   if (!marks.isEmpty()) text += QStringLiteral(" (%1)").arg(marks.join(QStringLiteral(", ")));
   if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) {
-    text += kColumn + family;
+    text += kFamilySeparator + family;
   }
   QAction* entry = menu.addAction(text);
   // Seen at a glance among the right ones, in the margin where menus show icons.

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <memory>
 
 #include <orvik/core/byte_text.h>
 
@@ -62,6 +63,17 @@ void RomCodeIntake::OfferChoice(int box, const PastedChoice& choice) {
             [this, code = offered.code] { Fill(code, Source::kPaste); });
   }
   if (choice.more) RomCodeEntries::AddNote(*menu, tr("More codes in the text are not listed."));
+  // A menu hides before its entry is triggered: whether one was is known after.
+  auto chosen = std::make_shared<bool>(false);
+  connect(menu, &QMenu::triggered, this, [chosen] { *chosen = true; });
+  connect(menu, &QMenu::aboutToHide, this, [this, box, chosen] {
+    QMetaObject::invokeMethod(
+        this,
+        [this, box, chosen] {
+          if (!*chosen) emit choiceDeclined(box);
+        },
+        Qt::QueuedConnection);
+  });
   menu->popup(at->mapToGlobal(QPoint(0, at->height())));
 }
 

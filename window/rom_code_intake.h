@@ -48,6 +48,10 @@ class RomCodeIntake : public QObject {
   // are empty.
   void Calculated(const DataBytes& bytes, std::uint8_t check_byte);
 
+ signals:
+  // The menu of pasted codes closed with none chosen (Escape, a click elsewhere).
+  void choiceDeclined(int box);
+
  private:
   void OfferChoice(int box, const PastedChoice& choice);
   QString CheckByteNote(std::uint8_t given, std::uint8_t right) const;

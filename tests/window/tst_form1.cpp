@@ -6,7 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <orvik/window/palette_contrast.h>
+
 #include "form_driver.h"
+#include "window_requests.h"
 
 namespace {
 
@@ -14,6 +17,14 @@ constexpr int kInputBoxes = orvik::layout::kInputBoxes;
 constexpr int kResultBox = orvik::layout::kRowBoxes;
 
 using Path = InsertPath;
+
+const QString kOutOfDate = QStringLiteral(
+    u"Out of date: the code has changed. Press Подсчет to calculate its check byte.");
+
+QString Accessible(QWidget* widget, QAccessible::Text text) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(text) : QString();
+}
 
 }  // namespace
 
@@ -27,6 +38,8 @@ class TestForm1 : public QObject {
   void controls_data();
   void controls();
   void windowHasAFixedFrameWithOnlyTheCloseBox();
+  void windowIsNeverMaximisedNorFullScreen_data();
+  void windowIsNeverMaximisedNorFullScreen();
   void accessibleNames_data();
   void accessibleNames();
   void startsEmptyWithTheFocusInTheFirstBox();
@@ -56,6 +69,8 @@ class TestForm1 : public QObject {
   void clickEmptiesTheBox_data();
   void clickEmptiesTheBox();
   void otherButtonsDoNotEmptyTheBox();
+  void undoBringsBackWhatAClickEmptied_data();
+  void undoBringsBackWhatAClickEmptied();
   void tabOrderGoesRound();
   void movingInChangesNoText();
   void enterNeverPressesTheButton();
@@ -131,6 +146,27 @@ void TestForm1::windowHasAFixedFrameWithOnlyTheCloseBox() {
   QVERIFY(!form.windowIcon().pixmap(32).isNull());
 }
 
+void TestForm1::windowIsNeverMaximisedNorFullScreen_data() {
+  QTest::addColumn<StateRequest>("request");
+  for (const auto& [request, name] : kStateRequests) QTest::newRow(name) << request;
+}
+
+// Asked by the program itself: the window keeps its state, its size and what it holds.
+void TestForm1::windowIsNeverMaximisedNorFullScreen() {
+  QFETCH(StateRequest, request);
+  orvik::Form1& form = driver_.Form();
+  driver_.Type("281d3c6b05");
+  const QStringList boxes = driver_.InputTexts();
+  AskFor(request, form);
+  QVERIFY(InNormalState(form));
+  // What the window system then reports, or does to the window.
+  QTest::qWait(100);
+  QVERIFY(InNormalState(form));
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.size(), QSize(392, 174));
+  QCOMPARE(driver_.InputTexts(), boxes);
+}
+
 void TestForm1::accessibleNames_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("accessibleName");
@@ -143,7 +179,9 @@ void TestForm1::accessibleNames_data() {
   }
   QTest::newRow("result box") << "Text8"
                               << "CRC";
-  QTest::newRow("button, by its caption") << "Command1" << QStringLiteral(u"Подсчет");
+  // Not its Russian caption: what it does, in the user's language.
+  QTest::newRow("button, by what it does") << "Command1"
+                                           << "Calculate";
 }
 
 void TestForm1::accessibleNames() {
@@ -161,8 +199,11 @@ void TestForm1::startsEmptyWithTheFocusInTheFirstBox() {
     QVERIFY(driver_.Box(number)->text().isEmpty());
   QCOMPARE(driver_.FocusName(), "Text1");
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  // Nothing to be out of date yet.
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
   driver_.Type("7");
   QCOMPARE(driver_.Box(1)->text(), "7");
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
 }
 
 // --- Calculating ---
@@ -271,10 +312,24 @@ void TestForm1::anyEditMarksTheResultStale() {
   const QString result = driver_.Box(kResultBox)->text();
   QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
 
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
+
   driver_.Box(box)->setFocus(Qt::TabFocusReason);
   driver_.Press(keys);
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
   QCOMPARE(driver_.Box(kResultBox)->text(), result);
+  // Not by its colours alone: dimmed, and said to be out of date.
+  const QPalette& shown = driver_.Box(kResultBox)->palette();
+  QCOMPARE(shown.color(QPalette::Text),
+           orvik::StaleResultTextColour(driver_.Form().palette(), QPalette::Active));
+  QVERIFY(shown.color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), kOutOfDate);
+  QCOMPARE(driver_.Box(kResultBox)->toolTip(), kOutOfDate);
+
+  driver_.ClickButton();
+  QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), QString());
+  QCOMPARE(driver_.Box(kResultBox)->palette().color(QPalette::Text),
+           QApplication::palette().color(QPalette::Text));
 }
 
 void TestForm1::resultFollowsThePalette() {
@@ -493,7 +548,8 @@ void TestForm1::editingKeys_data() {
   QTest::addColumn<KeyStrokes>("keys");
   QTest::addColumn<QString>("expected");
   QTest::addColumn<QString>("clipboard");
-  // Any change that leaves two characters moves the focus on, an undo too.
+  // Any change that leaves two characters moves the focus on, but an undo: it gives the box
+  // its text back where the user is.
   QTest::addColumn<QString>("focus");
   QTest::newRow("Backspace deletes the last digit") << "12" << KeyStrokes{kBackspace} << "1"
                                                     << ""
@@ -530,7 +586,7 @@ void TestForm1::editingKeys_data() {
                                        << "Text1";
   QTest::newRow("Ctrl+Z undoes the last edit") << "12" << KeyStrokes{kBackspace, Ctrl('z')} << "12"
                                                << ""
-                                               << "Text2";
+                                               << "Text1";
   QTest::newRow("Escape and F2 change nothing") << "1" << KeyStrokes{kEscape, kF2} << "1"
                                                 << ""
                                                 << "Text1";
@@ -586,6 +642,36 @@ void TestForm1::clickEmptiesTheBox() {
   QCOMPARE(driver_.FocusName(), QStringLiteral("Text%1").arg(box));
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
   QCOMPARE(driver_.InputTexts().join("").size(), 12);  // the other boxes keep theirs
+}
+
+void TestForm1::undoBringsBackWhatAClickEmptied_data() {
+  QTest::addColumn<bool>("byMenu");  // the box's context menu's Undo, or Ctrl+Z
+  QTest::newRow("Ctrl+Z") << false;
+  QTest::newRow("the context menu's Undo") << true;
+}
+
+void TestForm1::undoBringsBackWhatAClickEmptied() {
+  QFETCH(bool, byMenu);
+  driver_.Type("0123456789abcd");
+  driver_.ClickButton();
+  driver_.ClickBox(3);
+  QCOMPARE(driver_.Box(3)->text(), QString());
+  if (byMenu) {
+    QMenu* menu = FormDriver::RightClick(driver_.Box(3), driver_.Box(3)->rect().center());
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto undo = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+      return action->text().startsWith(QStringLiteral("&Undo"));
+    });
+    QVERIFY(undo != actions.end() && (*undo)->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*undo).center());
+  } else {
+    driver_.Press(keys::Ctrl('z'));
+  }
+  QCOMPARE(driver_.InputTexts(), (QStringList{"01", "23", "45", "67", "89", "AB", "CD"}));
+  QCOMPARE(driver_.FocusName(), "Text3");
+  // The result was made for this code, but the box has been edited since.
+  QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
 }
 
 void TestForm1::otherButtonsDoNotEmptyTheBox() {

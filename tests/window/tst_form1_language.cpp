@@ -18,15 +18,18 @@ struct Language {
   const char16_t* paste;          // Qt's QLineEdit context menu
   const char16_t* copy_rom_code;  // Orvik's own entry
   const char16_t* id_byte_3;      // the accessible name of Text4
+  const char16_t* calculate;      // the button's accessible name; its caption stays
 };
 
 constexpr Language kLanguages[] = {
-    {"ru_RU", u"В&ставить", u"Копировать ROM-код", u"Байт ID 3"},
-    {"en_US", u"&Paste", u"Copy ROM code", u"ID byte 3"},
-    // Qt speaks German; Orvik has no German yet and stays in English.
-    {"de_DE", u"Einf&ügen", u"Copy ROM code", u"ID byte 3"},
+    {"ru_RU", u"В&ставить", u"Копировать ROM-код", u"Байт ID 3", u"Подсчет"},
+    {"en_US", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate"},
+    {"de_DE", u"Einf&ügen", u"ROM-Code kopieren", u"ID-Byte 3", u"Berechnen"},
+    {"uk_UA", u"&Вставити", u"Копіювати ROM-код", u"Байт ID 3", u"Обчислити"},
+    // Qt speaks French; Orvik has no French and stays in English.
+    {"fr_FR", u"Co&ller", u"Copy ROM code", u"ID byte 3", u"Calculate"},
     // The locale of a bare environment (LANG=C.UTF-8).
-    {"C", u"&Paste", u"Copy ROM code", u"ID byte 3"},
+    {"C", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate"},
 };
 
 std::optional<Language> LanguageOf(const QLocale& locale) {
@@ -72,7 +75,8 @@ void TestForm1Language::cleanup() {
 void TestForm1Language::AddRow(const Language& language) {
   QTest::newRow(language.locale) << QString::fromUtf16(language.paste)
                                  << QString::fromUtf16(language.copy_rom_code)
-                                 << QString::fromUtf16(language.id_byte_3);
+                                 << QString::fromUtf16(language.id_byte_3)
+                                 << QString::fromUtf16(language.calculate);
 }
 
 // The window, made under the installed translations: a right click into a box opens its
@@ -81,6 +85,7 @@ void TestForm1Language::CheckLanguage() {
   QFETCH(QString, paste);
   QFETCH(QString, copyRomCode);
   QFETCH(QString, idByte3);
+  QFETCH(QString, calculate);
   QVERIFY(driver_.Start());
   QLineEdit* box = driver_.Box(1);
   const QPoint at = box->rect().center();
@@ -92,6 +97,7 @@ void TestForm1Language::CheckLanguage() {
   QVERIFY2(entries.contains(paste), qPrintable(entries.join(QStringLiteral(" | "))));
   QVERIFY2(entries.contains(copyRomCode), qPrintable(entries.join(QStringLiteral(" | "))));
   QCOMPARE(driver_.Box(4)->accessibleName(), idByte3);
+  QCOMPARE(driver_.Button()->accessibleName(), calculate);
 
   // The fixed captions, whatever the language.
   QStringList captions;
@@ -107,10 +113,12 @@ void TestForm1Language::speaksTheLanguage_data() {
   QTest::addColumn<QString>("paste");
   QTest::addColumn<QString>("copyRomCode");
   QTest::addColumn<QString>("idByte3");
+  QTest::addColumn<QString>("calculate");
   for (const Language& language : kLanguages) {
     QTest::newRow(language.locale)
         << QString::fromLatin1(language.locale) << QString::fromUtf16(language.paste)
-        << QString::fromUtf16(language.copy_rom_code) << QString::fromUtf16(language.id_byte_3);
+        << QString::fromUtf16(language.copy_rom_code) << QString::fromUtf16(language.id_byte_3)
+        << QString::fromUtf16(language.calculate);
   }
 }
 
@@ -126,6 +134,7 @@ void TestForm1Language::followsTheSystemLocale_data() {
   QTest::addColumn<QString>("paste");
   QTest::addColumn<QString>("copyRomCode");
   QTest::addColumn<QString>("idByte3");
+  QTest::addColumn<QString>("calculate");
   const std::optional<Language> language = LanguageOf(QLocale::system());
   QVERIFY2(language, qPrintable("no row for " + QLocale::system().name()));
   AddRow(*language);

@@ -18,15 +18,16 @@ namespace {
 
 constexpr int kInk = 110;  // grey level below which a pixel is text (black on pale)
 
-// The bounding box, in device pixels, of the ink inside `area` (logical pixels).
-std::optional<QRect> InkIn(const QImage& image, const QRect& area) {
+// The bounding box, in device pixels, of the ink inside `area` (logical pixels): the
+// pixels darker than `ink` grey.
+std::optional<QRect> InkIn(const QImage& image, const QRect& area, int ink_grey = kInk) {
   const qreal ratio = image.devicePixelRatio();
   const QRect device(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
                      QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
   std::optional<QRect> ink;
   for (int y = device.top(); y <= device.bottom(); ++y) {
     for (int x = device.left(); x <= device.right(); ++x) {
-      if (qGray(image.pixel(x, y)) >= kInk) continue;
+      if (qGray(image.pixel(x, y)) >= ink_grey) continue;
       ink = ink ? ink->united(QRect(x, y, 1, 1)) : QRect(x, y, 1, 1);
     }
   }
@@ -108,7 +109,13 @@ void TestForm1Look::boxTextShowsWhole() {
     const QImage image = box->grab().toImage();
     const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
     const QRect inside = box->rect().adjusted(frame, frame, -frame, -frame);
-    const auto ink = InkIn(image, inside);
+    // A stale result is dimmed: its ink is what comes near the box's text colour, a quarter
+    // of the way from it to the background.
+    const QPalette& colours = box->palette();
+    const auto ink = InkIn(image, inside,
+                           (qGray(colours.color(QPalette::Base).rgb()) +
+                            3 * qGray(colours.color(QPalette::Text).rgb())) /
+                               4);
     QVERIFY2(ink, qPrintable(box->objectName() + " shows no text"));
     QVERIFY2(StrictlyInside(*ink, DeviceRect(image, inside)),
              qPrintable(

@@ -5,19 +5,25 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +45,8 @@ const QString kWorkedCode = QStringLiteral("28 1D 3C 6B 05 00 00 9B");
 const QStringList kWorkedBoxes = {"28", "1D", "3C", "6B", "05", "00", "00"};
 const QStringList kOtherBoxes = {"10", "7E", "C1", "C8", "02", "08", "00"};
 const QStringList kEmptyBoxes(orvik::layout::kInputBoxes);
+const QString kOutOfDate = QStringLiteral(
+    u"Out of date: the code has changed. Press Подсчет to calculate its check byte.");
 
 // Two devices as the kernel logs them when it finds them.
 const QString kTwoAttachLines = QStringLiteral(
@@ -72,11 +80,15 @@ QAction* FindAction(const QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-// The entries that can be chosen, as the menu shows them.
+// The bus menu's last entry, which names the owservers.
+const QString kOwserverEntry = QStringLiteral("OwserverAddress");
+
+// The entries that can be chosen, as the menu shows them, without the bus menu's last.
 QStringList EntryTexts(const QMenu* menu) {
   QStringList texts;
   for (const QAction* action : menu->actions()) {
-    if (!action->isSeparator()) texts << (action->isEnabled() ? "" : "(note) ") + action->text();
+    if (action->isSeparator() || action->objectName() == kOwserverEntry) continue;
+    texts << (action->isEnabled() ? "" : "(note) ") + action->text();
   }
   return texts;
 }
@@ -85,7 +97,14 @@ QStringList EntryTexts(const QMenu* menu) {
 
 constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
 constexpr char kOwserver[] = "ORVIK_OWSERVER";
+// Where the window keeps the owservers named in it.
+const QString kOwserversKey = QStringLiteral("owserver/addresses");
+QSettings OrvikSettings() {
+  return QSettings(QStringLiteral("Orvik"), QStringLiteral("Orvik"));
+}
 const QString kReading = QStringLiteral("(note) Reading the bus\u2026");
+// Between a code and its family's name.
+const QString kFamilySeparator = QStringLiteral(u" — ");
 // How long a silent server is waited for: the bus's step timeout; the tests wait longer.
 constexpr int kSilentServerMs = 3000;
 constexpr int kListingTimeoutMs = 3 * kSilentServerMs;
@@ -106,9 +125,9 @@ const SysfsDevice kSysfsDevices[] = {
     {"01-0000000a1b2c", {}},
 };
 const QStringList kSysfsEntries = {
-    "01 2C 1B 0A 00 00 00\tDS1990A/DS2401",
-    "10 7E C1 C8 02 08 00 84 (wrong check byte)\tDS18S20",
-    "28 1D 3C 6B 05 00 00 9B\tDS18B20",
+    "01 2C 1B 0A 00 00 00 — DS1990A/DS2401",
+    "10 7E C1 C8 02 08 00 84 (wrong check byte) — DS18S20",
+    "28 1D 3C 6B 05 00 00 9B — DS18B20",
 };
 
 bool LayOutSysfs(const QString& root) {
@@ -123,7 +142,7 @@ bool LayOutSysfs(const QString& root) {
   return true;
 }
 
-// The menu entries for what ow-shell reads from the same server: "28 67 C6 ... 68\tDS18B20".
+// The codes ow-shell reads from the same server, as the menu writes them: "28 67 C6 ... 68".
 QStringList OwShellEntries(const QString& server) {
   static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
   static const QRegularExpression pairs("(..)(?!$)");
@@ -220,12 +239,15 @@ class TestForm1Menus : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
   void copyRomCode_data();
   void copyRomCode();
   void contextMenuOfABoxKeepsItsStandardEntries();
+  void shiftF10OpensTheContextMenu_data();
+  void shiftF10OpensTheContextMenu();
 
   void pasteReadWhole_data();
   void pasteReadWhole();
@@ -233,6 +255,8 @@ class TestForm1Menus : public QObject {
   void wordsChangeNothing();
   void severalCodesOfferAChoice_data();
   void severalCodesOfferAChoice();
+  void declinedChoiceGivesTheClickedBoxBack_data();
+  void declinedChoiceGivesTheClickedBoxBack();
   void choiceOfManyCodesIsBounded();
   void codeThatReadsTwoWaysOffersBoth();
 
@@ -246,11 +270,17 @@ class TestForm1Menus : public QObject {
   void busListsItsDevices_data();
   void busListsItsDevices();
   void busDeviceFillsTheBoxes();
+  void busMenuStaysOnTheScreen_data();
+  void busMenuStaysOnTheScreen();
   void busSaysWhatItCouldNotRead_data();
   void busSaysWhatItCouldNotRead();
   void windowAnswersWhileAServerKeepsItWaiting();
   void closingTheWindowEndsTheProcess_data();
   void closingTheWindowEndsTheProcess();
+  void owserversNamedInTheWindow_data();
+  void owserversNamedInTheWindow();
+  void owserverDialogTakesOnlyAddresses_data();
+  void owserverDialogTakesOnlyAddresses();
 
  public:
   // Before the application is made: the process of closingTheWindowEndsTheProcess.
@@ -259,8 +289,16 @@ class TestForm1Menus : public QObject {
   }
 
  private:
+  QDialog* OpenOwserverDialog();
+  QTemporaryDir settings_;
   FormDriver driver_;
 };
+
+void TestForm1Menus::initTestCase() {
+  // The settings of this test, never those of whoever runs it.
+  QVERIFY(settings_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+}
 
 void TestForm1Menus::init() {
   QVERIFY(driver_.Start());
@@ -272,6 +310,7 @@ void TestForm1Menus::cleanup() {
   QGuiApplication::clipboard()->clear();
   qunsetenv(kW1Devices);
   qunsetenv(kOwserver);
+  OrvikSettings().remove(kOwserversKey);
 }
 
 // --- Copy ROM code ---
@@ -326,6 +365,59 @@ void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
   QVERIFY2(texts.contains("Paste") && texts.contains("Select All"), qPrintable(texts.join(", ")));
   QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
   QVERIFY(menu->actions().at(texts.size() - 3)->isSeparator());
+}
+
+// Where the keyboard has no Menu key: the same menu, for the control with the focus, at its
+// text cursor. On X11 the real keys, through the X server, open the same menus.
+void TestForm1Menus::shiftF10OpensTheContextMenu_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<bool>("standardEntries");  // a box's own Copy ... Select All first
+  QTest::newRow("family code box") << "Text1" << true;
+  QTest::newRow("ID byte box") << "Text5" << true;
+  QTest::newRow("result box") << "Text8" << true;
+  QTest::newRow("the button, which leaves it to the window") << "Command1" << false;
+}
+
+void TestForm1Menus::shiftF10OpensTheContextMenu() {
+  QFETCH(QString, target);
+  QFETCH(bool, standardEntries);
+  driver_.Type("281d3c6b05");
+  QWidget* widget = driver_.Form().findChild<QWidget*>(target);
+  widget->setFocus(Qt::TabFocusReason);
+  const auto cursor = [widget] {
+    return widget->mapToGlobal(widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+  };
+  const auto entries = [](const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+    }
+    return texts;
+  };
+
+  const QPoint at = cursor();
+  driver_.Press(KeyStroke{Qt::Key_F10, Qt::ShiftModifier, {}});
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  const QStringList shown = entries(menu);
+  QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
+  QCOMPARE(shown.contains("Select All"), standardEntries);
+  QCOMPARE(menu->pos(), at);
+  CloseMenus();
+  QCOMPARE(driver_.FocusName(), target);
+  QCOMPARE(driver_.InputTexts().join(""), "281D3C6B05");
+
+  // The same through the X server: the Menu key, then Shift+F10, one menu at one place.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  std::optional<QPoint> menu_key_at;
+  for (const char* key : {"Menu", "shift+F10"}) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"key", key}), 0);
+    QTRY_VERIFY(OpenMenu());
+    QCOMPARE(entries(OpenMenu()), shown);
+    QCOMPARE(OpenMenu()->pos(), menu_key_at.value_or(OpenMenu()->pos()));
+    menu_key_at = OpenMenu()->pos();
+    CloseMenus();
+  }
 }
 
 // --- Pastes read whole ---
@@ -418,8 +510,8 @@ void TestForm1Menus::severalCodesOfferAChoice() {
   QVERIFY(menu);
   QCOMPARE(menu->objectName(), "PastedCodes");
   QCOMPARE(EntryTexts(menu),
-           (QStringList{"(note) Codes in the pasted text:", "28 1D 3C 6B 05 00 00 9B\tDS18B20",
-                        "10 7E C1 C8 02 08 00 83\tDS18S20"}));
+           (QStringList{"(note) Codes in the pasted text:", "28 1D 3C 6B 05 00 00 9B — DS18B20",
+                        "10 7E C1 C8 02 08 00 83 — DS18S20"}));
   // At the box it was pasted into.
   const QRect box(driver_.Box(3)->mapToGlobal(QPoint(0, 0)), driver_.Box(3)->size());
   QVERIFY(qAbs(menu->geometry().left() - box.left()) <= 1);
@@ -443,6 +535,51 @@ void TestForm1Menus::severalCodesOfferAChoice() {
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), boxes);
   QCOMPARE(driver_.FocusName(), choice == Choice::Escape ? "Text3" : "Text7");
+}
+
+// A click into a box empties it, ready for the paste: when the paste then fills nothing, the
+// box has its text back; a code chosen fills the boxes as ever.
+void TestForm1Menus::declinedChoiceGivesTheClickedBoxBack_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<Choice>("choice");  // First: a click beside the menu
+  QTest::addColumn<QStringList>("boxes");
+  for (const auto& [path, pathName] : kPastePaths) {
+    QTest::addRow("%s: Escape", pathName) << path << Choice::Escape << kWorkedBoxes;
+    QTest::addRow("%s: a click beside the menu", pathName) << path << Choice::First << kWorkedBoxes;
+    QTest::addRow("%s: the second code", pathName) << path << Choice::Second << kOtherBoxes;
+  }
+}
+
+void TestForm1Menus::declinedChoiceGivesTheClickedBoxBack() {
+  QFETCH(Path, path);
+  QFETCH(Choice, choice);
+  QFETCH(QStringList, boxes);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  driver_.Type("281d3c6b050000");
+  driver_.ClickBox(3);
+  QCOMPARE(driver_.Box(3)->text(), QString());
+  QVERIFY(driver_.Insert(path, 3, kTwoAttachLines));
+  QMenu* menu = OpenMenu();
+  QVERIFY(menu);
+  switch (choice) {
+    case Choice::Escape:
+      QTest::keyClick(menu, Qt::Key_Escape);
+      break;
+    case Choice::First:
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().bottomRight() + QPoint(20, 20));
+      break;
+    case Choice::Second:
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      break;
+  }
+  QVERIFY(!OpenMenu());
+  QCOMPARE(driver_.FocusName(), choice == Choice::Second ? "Text7" : "Text3");
+  // Once the menu has made sure that nothing was chosen.
+  QTRY_COMPARE(driver_.InputTexts(), boxes);
+  QTest::qWait(0);
+  QCOMPARE(driver_.InputTexts(), boxes);
 }
 
 // A whole log of codes is offered as far as a menu can list them, and says so.
@@ -477,8 +614,8 @@ void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
   QCOMPARE(
       EntryTexts(menu),
       (QStringList{"(note) The pasted text reads as either code:",
-                   "28 12 90 78 56 34 12 00 (wrong check byte, one of two readings)\tDS18B20",
-                   "28 12 34 56 78 90 12 00 (wrong check byte, one of two readings)\tDS18B20"}));
+                   "28 12 90 78 56 34 12 00 (wrong check byte, one of two readings) — DS18B20",
+                   "28 12 34 56 78 90 12 00 (wrong check byte, one of two readings) — DS18B20"}));
   QTest::keyClick(menu, Qt::Key_Up);
   QTest::keyClick(menu, Qt::Key_Return);
   QCOMPARE(driver_.InputTexts(), (QStringList{"28", "12", "34", "56", "78", "90", "12"}));
@@ -518,9 +655,9 @@ void TestForm1Menus::pastedCheckByteIsNamedAfterCalculation() {
   driver_.Box(2)->setFocus();
   QVERIFY(driver_.Insert(Path::CtrlV, 2, text));
   driver_.Press(keysAfter);
-  // Stale until the button is pressed, as after any edit, and saying nothing of the paste.
+  // Stale until the button is pressed, as after any edit, saying so and nothing of the paste.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
-  QCOMPARE(result->toolTip(), QString());
+  QCOMPARE(result->toolTip(), kOutOfDate);
 
   driver_.ClickButton();
   QCOMPARE(result->toolTip(), note);
@@ -616,7 +753,7 @@ void TestForm1Menus::busListsItsDevices() {
     const QString family = code.left(2) == "28"   ? "DS18B20"
                            : code.left(2) == "10" ? "DS18S20"
                                                   : "DS2413";
-    expected << code + "\t" + family;
+    expected << code + kFamilySeparator + family;
   }
   served.sort();
   expected.sort();
@@ -624,7 +761,12 @@ void TestForm1Menus::busListsItsDevices() {
   QCOMPARE(expected.size(), 3);
   // Each says where it was seen.
   QCOMPARE(bus->actions().at(2)->toolTip(), QDir(sysfs.path()).filePath("28-0000056b3c1d"));
-  QVERIFY(bus->actions().last()->toolTip().startsWith("owserver " + owserver.address() + " /"));
+  const QList<QAction*> actions = bus->actions();
+  const auto last_device = std::find_if(actions.rbegin(), actions.rend(), [](QAction* action) {
+    return !action->toolTip().isEmpty() && action->objectName() != kOwserverEntry;
+  });
+  QVERIFY(last_device != actions.rend());
+  QVERIFY((*last_device)->toolTip().startsWith("owserver " + owserver.address() + " /"));
 }
 
 // Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
@@ -635,6 +777,8 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
   qputenv(kOwserver, "");
   driver_.Type("99");
+  driver_.ClickButton();
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
   QMenu* bus = OpenBusMenu(driver_.Box(2), driver_.Box(2)->rect().center());
   QVERIFY(bus);
   QTRY_COMPARE_WITH_TIMEOUT(EntryTexts(bus), kSysfsEntries, kListingTimeoutMs);
@@ -645,11 +789,60 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   QCOMPARE(driver_.InputTexts(), kOtherBoxes);
   QCOMPARE(driver_.FocusName(), "Text7");
   QCOMPARE(driver_.Box(1)->toolTip(), "Family 10: DS18S20");
+  // Stale, as after any edit.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
+  QCOMPARE(Accessible(driver_.Box(8), QAccessible::Description), kOutOfDate);
   driver_.ClickButton();
   QCOMPARE(driver_.Box(8)->text(), "83");
   QCOMPARE(driver_.Box(8)->toolTip(),
            "The check byte read from the bus, 84, is wrong: a bad read. The right one is 83.");
+}
+
+// Opened at the right edge of the screen with what the bus has not yet answered, and then
+// filled as each bus answers: the menu is kept on the screen beside the menu it came from,
+// not where its first, narrow listing fitted.
+void TestForm1Menus::busMenuStaysOnTheScreen_data() {
+  QTest::addColumn<QString>("edge");
+  QTest::newRow("right edge") << "right";
+  QTest::newRow("bottom right corner") << "corner";
+}
+
+void TestForm1Menus::busMenuStaysOnTheScreen() {
+  QFETCH(QString, edge);
+  QTemporaryDir sysfs;
+  QVERIFY(LayOutSysfs(sysfs.path()));
+  // An owserver that answers late, so the menu first shows the Linux bus's devices alone.
+  const FaultyServer silent([](FaultyPeer& peer) { peer.Hold(); });
+  qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
+  qputenv(kOwserver, QStringLiteral("127.0.0.1:%1").arg(silent.port()).toUtf8());
+  orvik::Form1& form = driver_.Form();
+  const QRect screen = form.screen()->availableGeometry();
+  const QRect frame = form.frameGeometry();
+  form.move(screen.right() - frame.width() - (form.x() - frame.x()),
+            edge == "corner" ? screen.bottom() - frame.height() : form.y());
+  QTRY_VERIFY(form.frameGeometry().right() >= screen.right() - 2);
+
+  QLineEdit* result = driver_.Box(8);
+  QMenu* menu = FormDriver::RightClick(result, result->rect().center());
+  QVERIFY(menu);
+  QTest::keyClick(menu, Qt::Key_Up);
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* bus = OpenMenu();
+  QVERIFY(bus && bus != menu);
+  QTRY_COMPARE(EntryTexts(bus), kSysfsEntries + QStringList{kReading});
+  const QRect shown = bus->geometry();
+  QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 beyond %5x%6")
+                                                  .arg(shown.x())
+                                                  .arg(shown.y())
+                                                  .arg(shown.width())
+                                                  .arg(shown.height())
+                                                  .arg(screen.width())
+                                                  .arg(screen.height())));
+  // Beside the menu it came from, where the screen has room for it on either side.
+  const QRect from = menu->geometry();
+  if (std::max(from.left() - screen.left(), screen.right() - from.right()) >= shown.width()) {
+    QVERIFY(!shown.intersects(from));
+  }
 }
 
 void TestForm1Menus::busSaysWhatItCouldNotRead_data() {
@@ -854,6 +1047,149 @@ void TestForm1Menus::closingTheWindowEndsTheProcess() {
                QStringLiteral("still running %1 ms after the window closed").arg(clock.elapsed())));
   QCOMPARE(window.exitStatus(), QProcess::NormalExit);
   QCOMPARE(window.exitCode(), 0);
+}
+
+// From the bus menu's last entry, chosen by keys.
+QDialog* TestForm1Menus::OpenOwserverDialog() {
+  QMenu* bus = OpenBusMenu(driver_.Box(2), driver_.Box(2)->rect().center());
+  // A read under way goes on with the servers it began with.
+  if (!bus || !QTest::qWaitFor([&] { return !EntryTexts(bus).contains(kReading); })) {
+    return nullptr;
+  }
+  QTest::keyClick(bus, Qt::Key_Up);
+  if (!bus->activeAction() || bus->activeAction()->objectName() != kOwserverEntry) return nullptr;
+  QTest::keyClick(bus, Qt::Key_Return);
+  QDialog* dialog = nullptr;
+  const bool shown = QTest::qWaitFor([&] {
+    dialog = driver_.Form().findChild<QDialog*>(QStringLiteral("OwserverDialog"));
+    return dialog && dialog->isVisible();
+  });
+  return shown ? dialog : nullptr;
+}
+
+// Named in the window, the owservers are read, and kept for the next runs; the environment,
+// when it names any, wins.
+void TestForm1Menus::owserversNamedInTheWindow_data() {
+  QTest::addColumn<QString>("typed");         // SERVER: the owserver, REFUSING: a port that refuses
+  QTest::addColumn<QVariant>("environment");  // a string for ORVIK_OWSERVER, or nothing
+  QTest::addColumn<QString>("read");          // SERVER: the owserver's devices, else the notes
+  QTest::newRow("one owserver") << "SERVER" << QVariant() << "SERVER";
+  QTest::newRow("two, by a comma")
+      << "127.0.0.1:REFUSING, SERVER" << QVariant()
+      << "SERVER;(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("two, by blanks")
+      << "SERVER  127.0.0.1:REFUSING" << QVariant()
+      << "SERVER;(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("ORVIK_OWSERVER wins") << "SERVER" << QVariant("127.0.0.1:REFUSING")
+                                       << "(note) owserver 127.0.0.1:REFUSING: connection refused";
+  QTest::newRow("ORVIK_OWSERVER set and empty: none")
+      << "SERVER" << QVariant("") << "(note) No devices found";
+}
+
+void TestForm1Menus::owserversNamedInTheWindow() {
+  QFETCH(QString, typed);
+  QFETCH(QVariant, environment);
+  QFETCH(QString, read);
+  OwserverProcess owserver;
+  QVERIFY2(owserver.Start({"--fake=28,10"}), qPrintable(owserver.error()));
+  const RefusingPort refusing;
+  const auto named = [&](QString text) {
+    return text.replace("SERVER", owserver.address())
+        .replace("REFUSING", QString::number(refusing.port()));
+  };
+  qputenv(kW1Devices, "");
+  if (environment.isValid()) qputenv(kOwserver, named(environment.toString()).toUtf8());
+
+  QDialog* dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  auto* names = dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"));
+  QVERIFY(names);
+  QCOMPARE(names->text(), QString());
+  QCOMPARE(names->placeholderText(), "localhost:4304");
+  QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("OwserverOverridden")) != nullptr,
+           environment.isValid());
+  QTest::keyClicks(names, named(typed));
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTRY_VERIFY(!dialog->isVisible());
+  QCOMPARE(OrvikSettings().value(kOwserversKey).toString(), named(typed));
+
+  QStringList expected;
+  for (const QString& part : named(read).split(';')) {
+    if (part == owserver.address()) {
+      for (const QString& code : OwShellEntries(owserver.address())) {
+        expected << code + kFamilySeparator + (code.startsWith("28") ? "DS18B20" : "DS18S20");
+      }
+    } else {
+      expected << part;
+    }
+  }
+  QMenu* bus = OpenBusMenu(driver_.Box(3), driver_.Box(3)->rect().center());
+  QVERIFY(bus);
+  QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), kListingTimeoutMs);
+  QStringList shown = EntryTexts(bus);
+  std::sort(shown.begin(), shown.end());
+  std::sort(expected.begin(), expected.end());
+  QCOMPARE(shown, expected);
+
+  // The next window, as in the next run, shows what was named.
+  CloseMenus();
+  driver_.Stop();
+  QVERIFY(driver_.Start());
+  dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"))->text(), named(typed));
+}
+
+void TestForm1Menus::owserverDialogTakesOnlyAddresses_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("problem");  // empty: OK takes it
+  QTest::newRow("a host") << "pi"
+                          << "";
+  QTest::newRow("a host and a port") << "pi:4305"
+                                     << "";
+  QTest::newRow("an IPv6 address with a port") << "[::1]:4304"
+                                               << "";
+  QTest::newRow("several") << "pi, 192.168.1.5:4305 [::1]"
+                           << "";
+  QTest::newRow("empty: the default") << ""
+                                      << "";
+  QTest::newRow("a port too high")
+      << "pi:99999"
+      << "\"pi:99999\" is no owserver address: port \"99999\" is no number";
+  QTest::newRow("the second of two") << "pi, pi:"
+                                     << "\"pi:\" is no owserver address: no port after ':'";
+  QTest::newRow("an unclosed bracket")
+      << "[::1"
+      << "\"[::1\" is no owserver address: no ']' after the IPv6 address";
+}
+
+void TestForm1Menus::owserverDialogTakesOnlyAddresses() {
+  QFETCH(QString, typed);
+  QFETCH(QString, problem);
+  OrvikSettings().setValue(kOwserversKey, "before");
+  QDialog* dialog = OpenOwserverDialog();
+  QVERIFY(dialog);
+  auto* names = dialog->findChild<QLineEdit*>(QStringLiteral("OwserverNames"));
+  auto* shown = dialog->findChild<QLabel*>(QStringLiteral("OwserverProblem"));
+  QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  QCOMPARE(names->text(), "before");
+  names->clear();
+  QTest::keyClicks(names, typed);
+  QCOMPARE(ok->isEnabled(), problem.isEmpty());
+  QCOMPARE(shown->isVisible(), !problem.isEmpty());
+  QCOMPARE(shown->text().isEmpty(), problem.isEmpty());
+  if (!problem.isEmpty()) QVERIFY2(shown->text().startsWith(problem), qPrintable(shown->text()));
+  QCOMPARE(names->accessibleDescription(), shown->text());
+  QTest::keyClick(names, Qt::Key_Return);  // the dialog's default button
+  if (problem.isEmpty()) {
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(OrvikSettings().value(kOwserversKey), typed.isEmpty() ? QVariant() : QVariant(typed));
+  } else {
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(OrvikSettings().value(kOwserversKey).toString(), "before");
+    dialog->reject();
+  }
 }
 
 QTEST_MAIN(TestForm1Menus)

@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,7 @@
 namespace {
 
 using orvik::ContrastRatio;
+using orvik::kDimmedTextContrast;
 using orvik::kReadableContrast;
 using orvik::kStaleFreshContrast;
 
@@ -202,6 +204,8 @@ class TestForm1Schemes : public QObject {
   void contrastRatio();
   void staleAndFreshAreToldApart_data();
   void staleAndFreshAreToldApart();
+  void staleTextIsThePlaceholderColour_data();
+  void staleTextIsThePlaceholderColour();
   void captionsStandOutFromThePicture_data();
   void captionsStandOutFromThePicture();
   void pictureFollowsThePalette();
@@ -278,27 +282,59 @@ void TestForm1Schemes::staleAndFreshAreToldApart() {
            qPrintable(QStringLiteral("stale %1 on fresh %2: %3")
                           .arg(stale_background.name(), fresh_background.name(), Ratio(apart))));
 
-  // The result's text, as painted, on either background.
+  // The result's text, as painted, on either background: readable when fresh; dimmed when
+  // stale, a cue that is no shade of a background, yet clear of the background.
   const QRect inside = DeviceRect(fresh, result->rect().adjusted(3, 3, -3, -3));
-  for (const auto& [name, image, background] : {std::tuple("fresh", fresh, fresh_background),
-                                                std::tuple("stale", stale, stale_background)}) {
+  std::array<qreal, 2> text_contrast{};
+  const std::array shown = {std::tuple("fresh", fresh, fresh_background, kReadableContrast),
+                            std::tuple("stale", stale, stale_background, kDimmedTextContrast)};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto& [name, image, background, least] = shown[i];
     QImage plain(image.size(), image.format());
     plain.fill(background);
     const std::optional<QRect> ink = InkBetween(image, plain, inside);
     QVERIFY2(ink, name);
-    const qreal readable = ContrastRatio(InkColour(image, plain, *ink), background);
-    QVERIFY2(readable >= kReadableContrast,
-             qPrintable(QStringLiteral("text on %1: %2").arg(name, Ratio(readable))));
+    text_contrast[i] = ContrastRatio(InkColour(image, plain, *ink), background);
+    QVERIFY2(text_contrast[i] >= least,
+             qPrintable(QStringLiteral("text on %1: %2").arg(name, Ratio(text_contrast[i]))));
   }
+  QVERIFY2(text_contrast[1] < text_contrast[0],
+           qPrintable(QStringLiteral("stale text %1, fresh %2")
+                          .arg(Ratio(text_contrast[1]), Ratio(text_contrast[0]))));
 
   // The same for the window in the background, from the colours the box paints with.
-  const QPalette shown = result->palette();
-  const qreal inactive_apart = ContrastRatio(shown.color(QPalette::Inactive, QPalette::Base),
+  const QPalette colours = result->palette();
+  const qreal inactive_apart = ContrastRatio(colours.color(QPalette::Inactive, QPalette::Base),
                                              palette.color(QPalette::Inactive, QPalette::Base));
   QVERIFY2(inactive_apart >= kStaleFreshContrast, qPrintable(Ratio(inactive_apart)));
-  const qreal inactive_readable = ContrastRatio(shown.color(QPalette::Inactive, QPalette::Base),
-                                                shown.color(QPalette::Inactive, QPalette::Text));
-  QVERIFY2(inactive_readable >= kReadableContrast, qPrintable(Ratio(inactive_readable)));
+  const qreal inactive_dimmed = ContrastRatio(colours.color(QPalette::Inactive, QPalette::Base),
+                                              colours.color(QPalette::Inactive, QPalette::Text));
+  QVERIFY2(inactive_dimmed >= kDimmedTextContrast, qPrintable(Ratio(inactive_dimmed)));
+}
+
+// The placeholder colour where it reaches the ratio, laid over the stale background; where
+// a scheme's falls short (dusk's and waves'), the first colour towards the text that does.
+void TestForm1Schemes::staleTextIsThePlaceholderColour_data() {
+  QTest::addColumn<QPalette>("palette");
+  QTest::addColumn<QColor>("expected");
+  QTest::newRow("Fusion: #80000000 on #efefef") << FusionPalette() << QColor(0x77, 0x77, 0x77);
+  QTest::newRow("airy: #80000000 on #dcdcdc")
+      << PaletteOf(SchemeNamed("airy")) << QColor(0x6e, 0x6e, 0x6e);
+  QTest::newRow("darker: #80ffffff on #464646")
+      << PaletteOf(SchemeNamed("darker")) << QColor(0xa3, 0xa3, 0xa3);
+  QTest::newRow("dusk: #3b3b3b gives 2.50 on #777777")
+      << PaletteOf(SchemeNamed("dusk")) << QColor(0x2e, 0x2e, 0x2e);
+  QTest::newRow("waves: #606473 gives 2.96 on #0f1836")
+      << PaletteOf(SchemeNamed("waves")) << QColor(0x61, 0x65, 0x74);
+}
+
+void TestForm1Schemes::staleTextIsThePlaceholderColour() {
+  QFETCH(QPalette, palette);
+  QFETCH(QColor, expected);
+  const QColor dimmed = orvik::StaleResultTextColour(palette, QPalette::Active);
+  QCOMPARE(dimmed.name(), expected.name());
+  const qreal ratio = ContrastRatio(dimmed, orvik::StaleResultColour(palette, QPalette::Active));
+  QVERIFY2(ratio >= kDimmedTextContrast, qPrintable(Ratio(ratio)));
 }
 
 void TestForm1Schemes::captionsStandOutFromThePicture_data() {

@@ -31,7 +31,6 @@ class Form1 : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Stale: an input box changed since the last calculation. Fresh: set by the calculation.
@@ -56,12 +55,15 @@ class Form1 : public QWidget {
   void SetResultState(ResultState state);
   void ApplyResultColour();
   void CreateWholeCodeIntake();
+  void CreateContextMenuKey();
 
   // Controls carry their names in the form: text_[0] is Text1, label_[0] is Label1.
   std::array<InputBox*, layout::kInputBoxes> text_{};
   QLineEdit* text8_ = nullptr;
   QPushButton* command1_ = nullptr;
   std::array<QLabel*, layout::kCaptions.size()> label_{};
+  // Where the form starts in the window, below the title bar where it has one.
+  QPoint origin_;
 
   std::array<std::uint8_t, layout::kInputBoxes> rom_bytes_{};
   ResultState result_state_ = ResultState::kStale;
