@@ -118,7 +118,7 @@ struct ShapeOutcome {
   std::ptrdiff_t past = 1;  // where the search goes on
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
-  std::ptrdiff_t run_past = 0;      // tokens a run read from the cursor covers, if any
+  std::ptrdiff_t run_past = 0;     // tokens a run read from the cursor covers, if any
 };
 
 struct ShapeSettings {
