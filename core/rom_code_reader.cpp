@@ -412,7 +412,10 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
   // No word: a text meant as one code alone, where every word may be a byte or a code's
   // digits, and the letters of typing count. With only short words and no such letters, that
   // is what free text read already.
-  const auto [units, within] = Utf16Length(text, kMaxRomCodeTextLength);
+  // A text takes no more units of UTF-16 than of UTF-8.
+  const auto [units, within] = text.size() > kMaxRomCodeTextLength
+                                   ? Utf16Length(text, kMaxRomCodeTextLength)
+                                   : std::pair{text.size(), text.size()};
   if (units > kMaxRomCodeTextLength) {
     NotOneRomCode refused = Refused(TextFault::kTooLong, within, FaultWords::kNothingToRead);
     TextMessage message;

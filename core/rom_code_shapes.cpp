@@ -863,17 +863,17 @@ class DigitsShape {
 
   void Fail() {
     const Token& w = word_;
+    if (!IsWord(w)) return;
+    const bool code_length = w.digits == kDataDigits || w.digits == kCodeDigits;
+    // In free text only a typo in a word of a code's length is worth saying.
+    const bool typo = !w.hex && code_length && IsTypoOfDigits(w);
+    if (!settings_.whole_text && !typo) return;
     ShapeFailure failure;
     failure.begin = w.position;
     failure.end = w.End();
-    if (!IsWord(w)) return;
-    const bool code_length = w.digits == kDataDigits || w.digits == kCodeDigits;
     if (!w.hex) {
       failure.fault = StrayAt(w);
-      if (code_length && IsTypoOfDigits(w)) failure.typo = failure.fault;
-      if (!settings_.whole_text && !failure.typo) return;
-    } else if (!settings_.whole_text) {
-      return;
+      if (typo) failure.typo = failure.fault;
     } else if (w.prefixed) {
       const bool more = w.digits > kCodeDigits;
       failure.fault = {TextFault::kNumberLength, FaultWords::kNumberLength,
@@ -904,6 +904,11 @@ class DigitsShape {
 
 // Tokens of a name: family, mark, ID; then mark and check byte; or blank, crc, blank, byte.
 constexpr std::ptrdiff_t kNameTokens = 3;
+
+// What stands between a name's family code and its ID.
+bool IsNameMark(const Token& t) {
+  return IsMark(t) && (t.character == U'.' || t.character == U'-');
+}
 constexpr std::ptrdiff_t kNameWithCheckTokens = 5;
 constexpr std::ptrdiff_t kNameWithCrcTokens = 7;
 
@@ -917,7 +922,7 @@ class NameShape {
     const Token& family = at_[0];
     const Token& mark = at_[1];
     const Token& id = at_[2];
-    if (!IsMark(mark) || (mark.character != U'.' && mark.character != U'-')) return false;
+    if (!IsNameMark(mark)) return false;
     if (!IsWord(family) || family.prefixed || !IsWord(id) || id.prefixed) return false;
     const bool dotted = mark.character == U'.';
     Written written{};
@@ -1114,7 +1119,11 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   // A name or a word of digits is tried first: what a run could make of its first word is
   // only one byte of it.
   std::optional<ShapeFailure> word_failure;
-  if (IsWord(token)) {
+  // A byte of a run read already is, to free text, that run's: only a name can start there
+  // (and a word of digits needs more than a byte's).
+  const bool byte_of_run = settings.inside_run && !settings.whole_text && !token.prefixed &&
+                           token.digits <= kByteDigits && !IsNameMark(at[1]);
+  if (IsWord(token) && !byte_of_run) {
     NameShape name(at, settings, outcome);
     if (name.Match() && outcome.code_count > 0) return outcome;
     if (outcome.failure) {
