@@ -199,6 +199,9 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
   QTest::newRow("a sentence of short words before the label")
       << "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B"
       << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
+  QTest::newRow("a quote after a number before the code: no list of quoted bytes")
+      << "cable 5' 28 1D 3C 6B 05 00 00 9B"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
   QTest::newRow("Python bytes with every named escape")
       << R"(b'(\r\n\t\\\'"\x8a')"
       << "28 0D 0A 09 5C 27 22 8A" << kRight << RomCodeNotation::kBytesRepr;
