@@ -93,16 +93,6 @@ QStringList EntryTexts(const QMenu* menu) {
   return texts;
 }
 
-// The balloon a tooltip shows, as the user sees it; empty while none is up.
-QString ShownBalloon() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) {
-      return static_cast<QLabel*>(widget)->text();
-    }
-  }
-  return {};
-}
-
 // --- The buses, named to the window by its environment ---
 
 constexpr char kW1Devices[] = "ORVIK_W1_DEVICES";
