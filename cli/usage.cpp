@@ -208,8 +208,7 @@ std::string HelpText(const Help& help) {
 }
 
 std::string VersionText() {
-  return std::string(kProgram) + " " + ORVIK_VERSION + "\n" + ORVIK_COPYRIGHT +
-         "\nFree software under the " + ORVIK_LICENSE + ", without any warranty.";
+  return std::string(kProgram) + " " ORVIK_VERSION "\n" ORVIK_COPYRIGHT "\n" ORVIK_LICENSE_NOTICE;
 }
 
 }  // namespace romcrc
