@@ -35,8 +35,9 @@ QStringList OwShellDevices(const QString& server) {
 QStringList ClientDevices(const bus::Listing& listing) {
   QStringList devices;
   for (const bus::Device& device : listing.devices) {
-    QByteArray code(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size());
-    if (device.check_byte) code.append(static_cast<char>(*device.check_byte));
+    QByteArray code(reinterpret_cast<const char*>(device.code.bytes.data()),
+                    device.code.bytes.size());
+    if (device.code.check_byte) code.append(static_cast<char>(*device.code.check_byte));
     devices << QString::fromStdString(device.origin.name) + " " + code.toHex().toUpper();
   }
   devices.sort();
@@ -96,10 +97,11 @@ void TestOwserverClient::readsWhatOwShellReads() {
   QCOMPARE(ClientDevices(listing), expected);
   QStringList read_families;
   for (const bus::Device& device : listing.devices) {
-    QCOMPARE(bus::Verdict(device), orvik::CheckByteVerdict::kRight);
+    QCOMPARE(device.code.Verdict(), orvik::CheckByteVerdict::kRight);
     QCOMPARE(device.origin.kind, bus::SourceKind::kOwserver);
     QCOMPARE(QString::fromStdString(device.origin.source), owserver.address());
-    read_families << QString::number(device.bytes.front(), 16).rightJustified(2, '0').toUpper();
+    read_families
+        << QString::number(device.code.bytes.front(), 16).rightJustified(2, '0').toUpper();
   }
   read_families.sort();
   QCOMPARE(read_families, families);

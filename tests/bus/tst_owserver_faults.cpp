@@ -115,12 +115,13 @@ QByteArray PaddedListing(qint32 length) {
 }
 
 QString Show(const bus::Device& device) {
-  QByteArray code(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size());
-  code.append(static_cast<char>(device.check_byte.value_or(0)));
+  QByteArray code(reinterpret_cast<const char*>(device.code.bytes.data()),
+                  device.code.bytes.size());
+  code.append(static_cast<char>(device.code.check_byte.value_or(0)));
   const char* verdict[] = {"absent", "right", "wrong"};
   return QString("%1 %2 %3")
       .arg(QString::fromLatin1(code.toHex().toUpper()),
-           verdict[static_cast<int>(bus::Verdict(device))],
+           verdict[static_cast<int>(device.code.Verdict())],
            QString::fromStdString(device.origin.name));
 }
 

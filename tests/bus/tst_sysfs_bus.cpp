@@ -79,13 +79,15 @@ void Make(const fs::path& root, const Entry& entry) {
 // "281D3C6B050000 9B right ROOT/28-0000056b3c1d": the bytes, the check byte as read (--
 // for none), the verdict and where it was seen.
 QString Show(const orvik::bus::Device& device, const QString& root) {
-  const QByteArray bytes(reinterpret_cast<const char*>(device.bytes.data()), device.bytes.size());
-  const QString check =
-      device.check_byte ? QString::number(*device.check_byte, 16).rightJustified(2, '0') : "--";
+  const QByteArray bytes(reinterpret_cast<const char*>(device.code.bytes.data()),
+                         device.code.bytes.size());
+  const QString check = device.code.check_byte
+                            ? QString::number(*device.code.check_byte, 16).rightJustified(2, '0')
+                            : "--";
   const char* verdict[] = {"absent", "right", "wrong"};
   return QString("%1 %2 %3 %4")
       .arg(QString::fromLatin1(bytes.toHex()).toUpper(), check.toUpper(),
-           verdict[static_cast<int>(orvik::bus::Verdict(device))],
+           verdict[static_cast<int>(device.code.Verdict())],
            QString::fromStdString(orvik::bus::Describe(device.origin)).replace(root, "ROOT"));
 }
 
