@@ -38,7 +38,7 @@ std::set<std::string_view> Placeholders(const Help& help) {
 }
 
 // One character of text for troff: a backslash as \e, other than ASCII as \[uXXXX] (read
-// from its UTF-8 at BEGIN, which moves past it), so that troff needs no encoding of its own.
+// from its UTF-8 at AT, which moves past it), so that troff needs no encoding of its own.
 void AppendCharacter(std::string& out, std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) {
