@@ -422,8 +422,10 @@ void TestRomcrc::answers_data() {
       << QByteArray("romcrc: --scan reads standard input, no CODE; try romcrc --help\n")
       << kUnreadable;
 
-  QTest::newRow("version") << QStringList{"--version"} << none
-                           << QByteArray("romcrc " ORVIK_VERSION "\n") << none << kAllRight;
+  QTest::newRow("version, copyright and licence")
+      << QStringList{"--version"} << none
+      << QByteArray("romcrc " ORVIK_VERSION "\n" ORVIK_COPYRIGHT "\n" ORVIK_LICENSE_NOTICE "\n")
+      << none << kAllRight;
   QTest::newRow("version with more arguments")
       << QStringList{"--version", "extra"} << none << none
       << QByteArray("romcrc: extra: --version takes no other arguments; try romcrc --help\n")
