@@ -422,6 +422,68 @@ void TestRomcrc::answers_data() {
       << QByteArray("romcrc: --scan reads standard input, no CODE; try romcrc --help\n")
       << kUnreadable;
 
+  QTest::newRow("to: arguments, each code alone in the form; a wrong check byte written right")
+      << QStringList{"--to=arduino", "281d3c6b050000", "28.0000056b3c1d.9c", "28 1D 3G"} << none
+      << QByteArray(
+             "DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B };\n"
+             "DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B };\n")
+      << QByteArray(
+             "romcrc: argument 3: check byte 9C is wrong, the right one is 9B\n"
+             "romcrc: argument 4, character 8 'G': not a hexadecimal digit or separator\n")
+      << kUnreadable;
+  QTest::newRow("to: bytes as arguments, numbered with --to among them")
+      << QStringList{"--to=digitemp", "9C", "00", "00", "05", "6B", "3C", "1D", "28"} << none
+      << QByteArray("9C0000056B3C1D8C\n")
+      << QByteArray("romcrc: arguments 2-9: check byte 28 is wrong, the right one is 8C\n")
+      << kWrongCheckByte;
+  QTest::newRow("to: standard input, line by line")
+      << QStringList{"--to=owfs-crc"}
+      << QByteArray("28-0000056b3c1d\n\n9B 00 00 05 6B 3C 1D 28\nSearching the 1-Wire LAN\n")
+      << QByteArray("28.1D3C6B050000.9B\n28.1D3C6B050000.9B\n")
+      << QByteArray("romcrc: line 4: no ROM code in the text\n") << kUnreadable;
+  QTest::newRow("to: scan, the codes alone, without where they were")
+      << QStringList{"--scan", "--to=esphome"}
+      << QByteArray(
+             "[    4.118123] w1_master_driver w1_bus_master1: Attaching one wire slave "
+             "28.02161f7444ee crc 9b\n"
+             "ROM #0 : 28ECEDC7050000F6 and ROM #1 : 28.0000056b3c1d.9c\n")
+      << QByteArray("0x9b02161f7444ee28\n0xf6000005c7edec28\n0x9b0000056b3c1d28\n")
+      << QByteArray("romcrc: line 2, character 40: check byte 9C is wrong, the right one is 9B\n")
+      << kWrongCheckByte;
+  QTest::newRow("to: tasmota, the ID alone, from a code read with --family")
+      << QStringList{"--to=tasmota", "--family", "28", R"("Id":"011543E249BA")"} << none
+      << QByteArray("011543E249BA\n") << none << kAllRight;
+  QTest::newRow("to: a reading nothing decides, told on the errors")
+      << QStringList{"--to=wire", "28.623114972295.95"} << none
+      << QByteArray("28 95 22 97 14 31 62 BC\n")
+      << QByteArray(
+             "romcrc: argument 2: uncertain, also reads as 28 62 31 14 97 22 95 95\n"
+             "romcrc: argument 2: check byte 95 is wrong, the right one is BC\n")
+      << kWrongCheckByte;
+  QTest::newRow("to: an unknown notation, named before any input is read")
+      << QStringList{"--to=Arduino"} << QByteArray("281d3c6b050000\n") << none
+      << QByteArray(
+             "romcrc: --to=Arduino: no such notation; the notations are wire, sysfs, kernel, "
+             "owfs, owfs-crc, digitemp, c, arduino, esphome, tasmota, python, decimal, flipper "
+             "and reversed (romcrc --to=help shows them)\n")
+      << kUnreadable;
+  QTest::newRow("to: without a notation")
+      << QStringList{"--to", "281d3c6b050000"} << none << none
+      << QByteArray(
+             "romcrc: --to needs a notation, such as --to=sysfs; the notations are wire, sysfs, "
+             "kernel, owfs, owfs-crc, digitemp, c, arduino, esphome, tasmota, python, decimal, "
+             "flipper and reversed (romcrc --to=help shows them)\n")
+      << kUnreadable;
+  QTest::newRow("to: not with --data")
+      << QStringList{"--to=c", "--data", "50"} << none << none
+      << QByteArray("romcrc: --data takes no --to; try romcrc --help\n") << kUnreadable;
+  QTest::newRow("to: after --, a CODE")
+      << QStringList{"--", "--to=c"} << none << none
+      << QByteArray("romcrc: argument 2: no ROM code in the text\n") << kUnreadable;
+  QTest::newRow("to: an option that only starts like it")
+      << QStringList{"--tone", "281d3c6b050000"} << none << none
+      << QByteArray("romcrc: unknown option --tone; try romcrc --help\n") << kUnreadable;
+
   QTest::newRow("version, copyright and licence")
       << QStringList{"--version"} << none
       << QByteArray("romcrc " ORVIK_VERSION "\n" ORVIK_COPYRIGHT "\n" ORVIK_LICENSE_NOTICE "\n")

@@ -104,6 +104,20 @@ void TestRomcrcBus::lists_data() {
   QTest::newRow("all at once, in the order given; unreadable outweighs wrong")
       << QStringList{"--owserver=REFUSED", "--bus=TREE", "--owserver=SERVER"} << kTree + kTester
       << QByteArray("romcrc: owserver REFUSED: connection refused\n") + kTreeWrong << kUnreadable;
+  QTest::newRow("to: the real owserver as OWFS names")
+      << QStringList{"--owserver=SERVER", "--to=owfs"}
+      << QByteArray("28.000028D70000\n01.000001FE0100\n") << none << kAllRight;
+  QTest::newRow("to, before the bus: a wrong check byte written right, and said")
+      << QStringList{"--to=kernel", "--bus=TREE"}
+      << QByteArray("02.00000001b81c.a2\n28.0000056b3c1d.9b\n3a.0000c53a0000.aa\n") << kTreeWrong
+      << kWrongCheckByte;
+  QTest::newRow("to: an unknown notation, before any bus is read")
+      << QStringList{"--bus=HANGING", "--to=sysfs-name"} << none
+      << QByteArray(
+             "romcrc: --to=sysfs-name: no such notation; the notations are wire, sysfs, kernel, "
+             "owfs, owfs-crc, digitemp, c, arduino, esphome, tasmota, python, decimal, flipper "
+             "and reversed (romcrc --to=help shows them)\n")
+      << kUnreadable;
   QTest::newRow("a bad port") << QStringList{"--owserver=localhost:0"} << none
                               << QByteArray(
                                      "romcrc: --owserver=localhost:0: port \"0\" is no number "

@@ -1,9 +1,12 @@
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <string>
 #include <variant>
 
 #include <orvik/core/rom_code_reader.h>
+#include <orvik/core/written_forms.h>
 #include "usage.h"
 
 namespace {
@@ -22,6 +25,7 @@ class TestRomcrcHelp : public QObject {
  private slots:
   void notationExamplesReadAsTheirNotation();
   void optionsHaveNamesOfTheirOwn();
+  void readmeShowsTheWrittenForms();
 };
 
 // Each example of a way to write a code is read as a code, sure, in the notation its row
@@ -49,6 +53,27 @@ void TestRomcrcHelp::optionsHaveNamesOfTheirOwn() {
     QVERIFY(!option.description.empty());
     QCOMPARE(option.argument.empty(), option.form == romcrc::ArgumentForm::kNone);
   }
+}
+
+// The README's table of romcrc --to is the table of written forms, row by row: its name, the
+// example code written so, and what it is.
+void TestRomcrcHelp::readmeShowsTheWrittenForms() {
+  QFile readme(QStringLiteral(ORVIK_README));
+  QVERIFY(readme.open(QIODevice::ReadOnly));
+  static const QRegularExpression row(QStringLiteral("^\\| `([a-z-]+)` \\| `(.*)` \\| (.*) \\|$"));
+  QStringList shown;
+  for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+    const QRegularExpressionMatch match = row.match(line);
+    if (match.hasMatch() && orvik::FormNamed(match.captured(1).toStdString())) {
+      shown << match.captured(1) + " " + match.captured(2) + " " + match.captured(3);
+    }
+  }
+  QStringList table;
+  for (const orvik::WrittenFormRecord& form : orvik::kWrittenForms) {
+    table << Text(form.name) + " " + Text(orvik::ExampleOf(form.form).view()) + " " +
+                 Text(form.description);
+  }
+  QCOMPARE(shown, table);
 }
 
 QTEST_GUILESS_MAIN(TestRomcrcHelp)
