@@ -2,7 +2,7 @@
 // the bitwise CRC gives, lies inside the text, and its canonical form reads back to the same
 // code; the text read as UTF-8 and as UTF-16 reads alike; the candidate search never passes
 // over a code; every record of the table of notations reads its example back; and the input's
-// first bytes as a code, written in every form, read back.
+// first bytes as a code, written in a form, read back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
