@@ -45,6 +45,7 @@ cases=(
   "words|$romcrc|words"
   "long_byte|$romcrc|long_byte"
   "last_byte|$romcrc|last_byte"
+  "to_arduino|$romcrc --to=arduino|clean"
   "scan|$romcrc --scan|kernel.log"
 )
 
@@ -68,10 +69,12 @@ median() { sort -n "$scratch/times.$1" | awk '{ t[NR] = $1 } END { print t[int((
 loop_s=$(median loop) clean_s=$(median clean) wrong_s=$(median wrong)
 unreadable_s=$(median unreadable) scan_s=$(median scan)
 words_s=$(median words) long_byte_s=$(median long_byte) last_byte_s=$(median last_byte)
+to_arduino_s=$(median to_arduino)
 
 echo "medians of $runs interleaved runs, $kLines lines each"
 awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$unreadable_s" \
   -v words="$words_s" -v long_byte="$long_byte_s" -v last_byte="$last_byte_s" \
+  -v to_arduino="$to_arduino_s" \
   -v scan="$scan_s" -v scan_mb="$(($(stat -c %s "$scratch/kernel.log") / 1000000))" '
   function row(work, seconds, against, ratio) { printf "%-40s %8.3f s   %s %.2fx\n", work, seconds, against, ratio }
   BEGIN {
@@ -82,5 +85,6 @@ awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$un
     row("romcrc, words without a code", words, "time against clean lines:", words / clean)
     row("romcrc, a byte of three digits", long_byte, "time against clean lines:", long_byte / clean)
     row("romcrc, a letter in the last byte", last_byte, "time against clean lines:", last_byte / clean)
+    row("romcrc --to=arduino, clean lines", to_arduino, "time against clean lines:", to_arduino / clean)
     row("romcrc --scan, kernel log (" scan_mb " MB)", scan, "time against the loop:", scan / loop)
   }'
