@@ -132,7 +132,7 @@ void TestRomcrcBus::lists() {
   QFETCH(QByteArray, err);
   QFETCH(int, status);
   const bool hanging = arguments.contains("--bus=HANGING");
-  if (hanging && !hanging_->mounted()) QSKIP(qPrintable(hanging_->error()));
+  if (hanging && !hanging_->mounted()) QSKIP(hanging_->error().c_str());
   // A sanitized build's leak check at exit first stops every thread, which one waiting on
   // the mount never does; so romcrc goes without it there.
   const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
@@ -142,7 +142,7 @@ void TestRomcrcBus::lists() {
       {"TREE", tree_.path()},
       {"EMPTY", empty_.path()},
       {"FIFODIR", fifo_.path()},
-      {"HANGING", hanging_->path()},
+      {"HANGING", QString::fromStdString(hanging_->path())},
       {"SERVER", owserver_.address()},
       {"REFUSED", QStringLiteral("127.0.0.1:%1").arg(refusing_.port())}};
   for (const auto& [name, place] : places) {

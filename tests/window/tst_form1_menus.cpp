@@ -922,8 +922,8 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   std::optional<HangingMount> mount;
   if (sysfs == "HANGING") {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
-    sysfs = mount->path();
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
+    sysfs = QString::fromStdString(mount->path());
   }
   const RefusingPort refusing;
   owserver.replace("REFUSING", QStringLiteral("127.0.0.1:%1").arg(refusing.port()));
@@ -936,7 +936,7 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QVERIFY(bus);
   QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), withinMs);
   QStringList shown = EntryTexts(bus).replaceInStrings(tree.path(), "TREE");
-  if (mount) shown.replaceInStrings(mount->path(), "TREE");
+  if (mount) shown.replaceInStrings(QString::fromStdString(mount->path()), "TREE");
   for (const QString& address : addresses) shown.replaceInStrings(address, "UNANSWERING");
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
@@ -1015,12 +1015,12 @@ void TestForm1Menus::closingTheWindowEndsTheProcess() {
   std::optional<HangingMount> mount;
   if (hangingTree) {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
   }
   const auto [servers, addresses] = StartUnanswering(kind, count);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kCloseWhileReading, "1");
-  environment.insert(kW1Devices, mount ? mount->path() : QString());
+  environment.insert(kW1Devices, mount ? QString::fromStdString(mount->path()) : QString());
   // A sanitized build's leak check at exit first stops every thread, which one waiting on
   // the mount never does; so the window goes without it there.
   if (mount) {
