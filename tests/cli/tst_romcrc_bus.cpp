@@ -50,7 +50,7 @@ class TestRomcrcBus : public QObject {
 };
 
 void TestRomcrcBus::initTestCase() {
-  QVERIFY2(owserver_.Start({"--tester=28,01"}), qPrintable(owserver_.error()));
+  QVERIFY2(owserver_.Start({"--tester=28,01"}), owserver_.error().c_str());
   QVERIFY(tree_.isValid() && empty_.isValid() && fifo_.isValid());
   hanging_.emplace(HangingMount::Hang::kIdFile);
   QVERIFY(QDir(fifo_.path()).mkpath("28-0000056b3c1d"));
@@ -143,7 +143,7 @@ void TestRomcrcBus::lists() {
       {"EMPTY", empty_.path()},
       {"FIFODIR", fifo_.path()},
       {"HANGING", QString::fromStdString(hanging_->path())},
-      {"SERVER", owserver_.address()},
+      {"SERVER", QString::fromStdString(owserver_.address())},
       {"REFUSED", QStringLiteral("127.0.0.1:%1").arg(refusing_.port())}};
   for (const auto& [name, place] : places) {
     arguments.replaceInStrings(QString::fromLatin1(name), place);

@@ -146,10 +146,13 @@ bool LayOutSysfs(const QString& root) {
 QStringList OwShellEntries(const QString& server) {
   static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
   static const QRegularExpression pairs("(..)(?!$)");
+  const auto run = [&](const char* program, const QString& path) {
+    return QString::fromStdString(RunOwShell(program, server.toStdString(), path.toStdString()));
+  };
   QStringList entries;
-  for (const QString& line : RunOwShell("owdir", server, "/uncached").split('\n')) {
+  for (const QString& line : run("owdir", "/uncached").split('\n')) {
     if (!device.match(line.trimmed()).hasMatch()) continue;
-    const QString address = RunOwShell("owread", server, line.trimmed() + "/address").trimmed();
+    const QString address = run("owread", line.trimmed() + "/address").trimmed();
     entries << QString(address).replace(pairs, "\\1 ");
   }
   return entries;
@@ -734,9 +737,10 @@ void TestForm1Menus::busListsItsDevices() {
   QTemporaryDir sysfs;
   QVERIFY(LayOutSysfs(sysfs.path()));
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
-  qputenv(kOwserver, owserver.address().toUtf8());
+  qputenv(kOwserver, address.toUtf8());
 
   QWidget* widget =
       target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
@@ -749,7 +753,7 @@ void TestForm1Menus::busListsItsDevices() {
   QCOMPARE(entries.mid(0, kSysfsEntries.size()), kSysfsEntries);  // in the order of the names
   QStringList served = entries.mid(kSysfsEntries.size());
   QStringList expected;
-  for (const QString& code : OwShellEntries(owserver.address())) {
+  for (const QString& code : OwShellEntries(address)) {
     const QString family = code.left(2) == "28"   ? "DS18B20"
                            : code.left(2) == "10" ? "DS18S20"
                                                   : "DS2413";
@@ -766,7 +770,7 @@ void TestForm1Menus::busListsItsDevices() {
     return !action->toolTip().isEmpty() && action->objectName() != kOwserverEntry;
   });
   QVERIFY(last_device != actions.rend());
-  QVERIFY((*last_device)->toolTip().startsWith("owserver " + owserver.address() + " /"));
+  QVERIFY((*last_device)->toolTip().startsWith("owserver " + address + " /"));
 }
 
 // Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
@@ -1091,11 +1095,11 @@ void TestForm1Menus::owserversNamedInTheWindow() {
   QFETCH(QVariant, environment);
   QFETCH(QString, read);
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   const RefusingPort refusing;
   const auto named = [&](QString text) {
-    return text.replace("SERVER", owserver.address())
-        .replace("REFUSING", QString::number(refusing.port()));
+    return text.replace("SERVER", address).replace("REFUSING", QString::number(refusing.port()));
   };
   qputenv(kW1Devices, "");
   if (environment.isValid()) qputenv(kOwserver, named(environment.toString()).toUtf8());
@@ -1116,8 +1120,8 @@ void TestForm1Menus::owserversNamedInTheWindow() {
 
   QStringList expected;
   for (const QString& part : named(read).split(';')) {
-    if (part == owserver.address()) {
-      for (const QString& code : OwShellEntries(owserver.address())) {
+    if (part == address) {
+      for (const QString& code : OwShellEntries(address)) {
         expected << code + kFamilySeparator + (code.startsWith("28") ? "DS18B20" : "DS18S20");
       }
     } else {
