@@ -150,10 +150,12 @@ void TestRomcrcBus::lists() {
     out.replace(name, place.toUtf8());
     err.replace(name, place.toUtf8());
   }
-  const Outcome outcome = RunRomcrc(arguments, {}, {}, kListingDeadlineMs);
+  std::vector<std::string> words;
+  for (const QString& argument : arguments) words.push_back(argument.toStdString());
+  const Outcome outcome = RunRomcrc(words, {}, {}, std::chrono::milliseconds(kListingDeadlineMs));
   qputenv("ASAN_OPTIONS", sanitizer);
-  QCOMPARE(outcome.err, err);
-  QCOMPARE(outcome.out, out);
+  QCOMPARE(QByteArray::fromStdString(outcome.err), err);
+  QCOMPARE(QByteArray::fromStdString(outcome.out), out);
   QCOMPARE(outcome.status, status);
 }
 
