@@ -155,6 +155,8 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
                        settings.options.bare_needs_right_check};
   std::size_t index = 0;
   std::size_t run_until = 0;  // tokens that a run read from an earlier one covers
+  // Where that run goes on, when it was too long for its room.
+  std::optional<std::size_t> resume_at;
   for (;;) {
     const Token& token = window.At(index, 0);
     if (token.kind == TokenKind::kEnd) {
@@ -171,8 +173,10 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     }
     const TokenCursor at(window, index);
     shapes.inside_run = index < run_until;
+    shapes.resumes_run = index == resume_at;
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
     if (outcome.run_past > 0) run_until = std::max(run_until, index + outcome.run_past);
+    if (outcome.resumes_run) resume_at = index + outcome.run_past;
     if (report) {
       if (outcome.failure) report->Consider(at, *outcome.failure);
       if (outcome.id_without_family && !report->id_without_family) {
@@ -412,7 +416,10 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
   // No word: a text meant as one code alone, where every word may be a byte or a code's
   // digits, and the letters of typing count. With only short words and no such letters, that
   // is what free text read already.
-  const auto [units, within] = Utf16Length(text, kMaxRomCodeTextLength);
+  // A text takes no more units of UTF-16 than of UTF-8.
+  const auto [units, within] = text.size() > kMaxRomCodeTextLength
+                                   ? Utf16Length(text, kMaxRomCodeTextLength)
+                                   : std::pair{text.size(), text.size()};
   if (units > kMaxRomCodeTextLength) {
     NotOneRomCode refused = Refused(TextFault::kTooLong, within, FaultWords::kNothingToRead);
     TextMessage message;

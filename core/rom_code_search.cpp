@@ -38,6 +38,8 @@ enum CharFlag : std::uint8_t {
   kDecimal = 1 << 2,
   kBlank = 1 << 3,
   kNotAscii = 1 << 4,
+  kOpen = 1 << 5,
+  kClose = 1 << 6,
 };
 
 constexpr std::array<std::uint8_t, 256> MakeFlags() {
@@ -52,6 +54,8 @@ constexpr std::array<std::uint8_t, 256> MakeFlags() {
     if (kind == CharKind::kHexLetter) flags[c] = kWord | kHex;
     if (kind == CharKind::kLetter) flags[c] = kWord;
     if (IsSpaceKind(kind)) flags[c] = kBlank;
+    if (kind == CharKind::kOpen) flags[c] = kOpen;
+    if (kind == CharKind::kClose) flags[c] = kClose;
   }
   return flags;
 }
@@ -109,11 +113,20 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
   // them: a word that fits neither breaks both.
   Run hex_bytes;
   Run decimal_bytes;
+  // A list in brackets is read from its opening bracket, as a whole: its outermost one still
+  // open, where the search begins.
+  std::size_t depth = 0;
+  std::size_t outermost_open = 0;
+  const auto start_before = [&](std::size_t at) {
+    return TokensBefore(line, depth > 0 ? std::min(at, outermost_open) : at, kTokensBehind);
+  };
   const std::size_t size = line.size();
   for (std::size_t i = 0; i < size;) {
     const unsigned flags = FlagsOf(line[i]);
     if ((flags & kWord) == 0) {
       if (flags & kNotAscii) return 0;
+      if ((flags & kOpen) && depth++ == 0) outermost_open = i;
+      if ((flags & kClose) && depth > 0) --depth;
       ++i;
       continue;
     }
@@ -137,14 +150,12 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       return 0;
     }
     const std::size_t digits = end - digits_begin;
-    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
-      return TokensBefore(line, i, kTokensBehind);
-    }
+    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) return start_before(i);
     if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
-      return TokensBefore(line, hex_bytes.begin, kTokensBehind);
+      return start_before(hex_bytes.begin);
     }
     if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {
-      return TokensBefore(line, decimal_bytes.begin, kTokensBehind);
+      return start_before(decimal_bytes.begin);
     }
     i = end;
   }

@@ -284,7 +284,8 @@ constexpr std::uint8_t BracketBit(char32_t open) {
 
 class RunReader {
  public:
-  RunReader(const TokenCursor& at, bool whole_text) : at_(at), whole_text_(whole_text) {}
+  RunReader(const TokenCursor& at, bool whole_text, bool resumes = false)
+      : at_(at), whole_text_(whole_text), resumes_(resumes) {}
 
   // A word that is a byte, or may be one written wrong.
   bool IsItemWord(const Token& t) const {
@@ -363,7 +364,7 @@ class RunReader {
       open_ = run.open = at_[0].character;
       ++k;
       while (IsGap(at_[k])) ++k;
-    } else if (InsideAnother()) {
+    } else if (!resumes_ && InsideAnother()) {
       return false;
     }
     run.begin = at_[0].position;
@@ -407,6 +408,19 @@ class RunReader {
     return true;
   }
 
+  // After the items of a run that overflowed, the first word of the run that is no byte.
+  std::optional<std::ptrdiff_t> NextWordAfter(const Run& run) const {
+    std::ptrdiff_t k = run.past;
+    for (;;) {
+      const auto separator = SeparatorAt(k);
+      if (!separator) return std::nullopt;
+      RunItem item{};
+      if (!ItemAt(separator->past, item)) return std::nullopt;
+      if (!item.GoodHex()) return item.first;
+      k = item.past;
+    }
+  }
+
  private:
   void Add(Run& run, const RunItem& item) {
     run.items[run.count++] = item;
@@ -448,6 +462,7 @@ class RunReader {
 
   const TokenCursor& at_;
   bool whole_text_;
+  bool resumes_;  // the cursor is where a longer run goes on
   char32_t open_ = 0;
 };
 
@@ -563,11 +578,11 @@ bool IsCodeLabel(const Token& word) {
 // Whether a word standing beside seven bytes could be their eighth written wrong (2O, 9G,
 // g28, DG): it has a digit, or it is two capitals, one a hex digit, beside capitals, and no
 // label.
-bool LooksLikeAByte(const RunItem& item, const Run& run) {
+bool LooksLikeAByte(const RunItem& item, bool lower_beside) {
   if (!item.word) return true;
   const Token& word = *item.word;
   if (word.ascii_digit) return true;
-  return word.digits == kByteDigits && word.upper && !word.lowercase && !run.lower &&
+  return word.digits == kByteDigits && word.upper && !word.lowercase && !lower_beside &&
          !IsCodeLabel(word);
 }
 
@@ -624,15 +639,25 @@ class RunShape {
       : at_(at), settings_(settings), outcome_(outcome) {}
 
   void Match() {
-    RunReader reader(at_, settings_.whole_text);
+    RunReader reader(at_, settings_.whole_text, settings_.resumes_run);
     Run run;
     if (!reader.Collect(run)) return;
     run_ = &run;
     outcome_.run_past = run.past;
     if (run.open) {
       if (run.closed && !run.bracket_fault) ReadWindow({0, run.count - 1}, run.past);
-    } else if (!run.overflow) {
+    } else {
+      // A run longer than its room is read a part at a time: up to its last word that is no
+      // byte, where no window of bytes can reach across, and on from that word as a run of
+      // its own. So a code after a line of short words is read wherever the search began.
+      std::size_t read_before = run.count;  // items whose windows are read here
+      if (run.overflow) {
+        const std::optional<std::ptrdiff_t> resume = ResumePoint(reader, run, read_before);
+        outcome_.run_past = resume.value_or(run.past);
+        outcome_.resumes_run = resume.has_value();
+      }
       ForEachWindow(run, [&](const Window& window) {
+        if (window.last >= read_before) return;
         if (window.size() == kRomCodeBytes ||
             (window.size() == kRomCodeDataBytes && !ByteBeside(window))) {
           ReadWindow(window, run.items[window.last].past);
@@ -643,11 +668,30 @@ class RunShape {
   }
 
  private:
+  // Where an overflowing run goes on as a run of its own: its last word past the first that is
+  // no byte (no window of bytes reaches across one), or past bytes alone, longer than any
+  // code by far, the first such word the reader meets; `read_before` is the items before it.
+  static std::optional<std::ptrdiff_t> ResumePoint(const RunReader& reader, const Run& run,
+                                                   std::size_t& read_before) {
+    for (std::size_t n = run.count; n-- > 1;) {
+      const RunItem& item = run.items[n];
+      if (item.word && !item.GoodHex()) {
+        read_before = n;
+        return item.first;
+      }
+    }
+    read_before = 0;
+    return reader.NextWordAfter(run);
+  }
+
   // A neighbour of seven bytes that could have been their eighth.
   bool ByteBeside(const Window& window) const {
     const Run& run = *run_;
-    return (window.first > 0 && LooksLikeAByte(run.items[window.first - 1], run)) ||
-           (window.last + 1 < run.count && LooksLikeAByte(run.items[window.last + 1], run));
+    bool lower = false;
+    for (std::size_t n = window.first; n <= window.last; ++n)
+      lower = lower || run.items[n].word->lower;
+    return (window.first > 0 && LooksLikeAByte(run.items[window.first - 1], lower)) ||
+           (window.last + 1 < run.count && LooksLikeAByte(run.items[window.last + 1], lower));
   }
 
   void ReadWindow(const Window& window, std::ptrdiff_t past) {
@@ -764,11 +808,11 @@ class RunShape {
       }
       std::size_t first = n;
       while (first <= last && !run.items[first].GoodHex() &&
-             !LooksLikeAByte(run.items[first], run)) {
+             !LooksLikeAByte(run.items[first], run.lower)) {
         ++first;
       }
       std::size_t end = last;
-      while (end > first && !run.items[end].GoodHex() && !LooksLikeAByte(run.items[end], run))
+      while (end > first && !run.items[end].GoodHex() && !LooksLikeAByte(run.items[end], run.lower))
         --end;
       const std::size_t size = first <= end ? end - first + 1 : 0;
       if (size >= kRomCodeDataBytes && size <= kRomCodeBytes) {
@@ -863,17 +907,17 @@ class DigitsShape {
 
   void Fail() {
     const Token& w = word_;
+    if (!IsWord(w)) return;
+    const bool code_length = w.digits == kDataDigits || w.digits == kCodeDigits;
+    // In free text only a typo in a word of a code's length is worth saying.
+    const bool typo = !w.hex && code_length && IsTypoOfDigits(w);
+    if (!settings_.whole_text && !typo) return;
     ShapeFailure failure;
     failure.begin = w.position;
     failure.end = w.End();
-    if (!IsWord(w)) return;
-    const bool code_length = w.digits == kDataDigits || w.digits == kCodeDigits;
     if (!w.hex) {
       failure.fault = StrayAt(w);
-      if (code_length && IsTypoOfDigits(w)) failure.typo = failure.fault;
-      if (!settings_.whole_text && !failure.typo) return;
-    } else if (!settings_.whole_text) {
-      return;
+      if (typo) failure.typo = failure.fault;
     } else if (w.prefixed) {
       const bool more = w.digits > kCodeDigits;
       failure.fault = {TextFault::kNumberLength, FaultWords::kNumberLength,
@@ -904,6 +948,11 @@ class DigitsShape {
 
 // Tokens of a name: family, mark, ID; then mark and check byte; or blank, crc, blank, byte.
 constexpr std::ptrdiff_t kNameTokens = 3;
+
+// What stands between a name's family code and its ID.
+bool IsNameMark(const Token& t) {
+  return IsMark(t) && (t.character == U'.' || t.character == U'-');
+}
 constexpr std::ptrdiff_t kNameWithCheckTokens = 5;
 constexpr std::ptrdiff_t kNameWithCrcTokens = 7;
 
@@ -917,7 +966,7 @@ class NameShape {
     const Token& family = at_[0];
     const Token& mark = at_[1];
     const Token& id = at_[2];
-    if (!IsMark(mark) || (mark.character != U'.' && mark.character != U'-')) return false;
+    if (!IsNameMark(mark)) return false;
     if (!IsWord(family) || family.prefixed || !IsWord(id) || id.prefixed) return false;
     const bool dotted = mark.character == U'.';
     Written written{};
@@ -1114,7 +1163,11 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   // A name or a word of digits is tried first: what a run could make of its first word is
   // only one byte of it.
   std::optional<ShapeFailure> word_failure;
-  if (IsWord(token)) {
+  // A byte of a run read already is, to free text, that run's: only a name can start there
+  // (and a word of digits needs more than a byte's).
+  const bool byte_of_run = IsWord(token) && settings.inside_run && !settings.whole_text &&
+                           !token.prefixed && token.digits <= kByteDigits && !IsNameMark(at[1]);
+  if (IsWord(token) && !byte_of_run) {
     NameShape name(at, settings, outcome);
     if (name.Match() && outcome.code_count > 0) return outcome;
     if (outcome.failure) {

@@ -119,6 +119,7 @@ struct ShapeOutcome {
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
   std::ptrdiff_t run_past = 0;     // tokens a run read from the cursor covers, if any
+  bool resumes_run = false;        // and the run goes on after them as a run of its own
 };
 
 struct ShapeSettings {
@@ -131,6 +132,8 @@ struct ShapeSettings {
   bool labels = true;
   // The cursor stands inside a run read from an earlier token, which no run starts in.
   bool inside_run = false;
+  // The cursor is where a run too long for its room goes on.
+  bool resumes_run = false;
 };
 
 // The bytes of a run as the records of runs weigh them: one separator, alike bytes.

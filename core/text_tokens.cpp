@@ -1,6 +1,8 @@
 #include "text_tokens.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 #include <orvik/core/rom_code_reader.h>
@@ -119,6 +121,22 @@ constexpr char32_t kFirstPrintable = U' ';
 constexpr char32_t kLastPrintable = U'~';
 constexpr std::size_t kEscapedHexDigits = 2;  // \xNN
 
+// Up to the first \n or \r: the line breaks that RomCodeSearchStart looks before; past any
+// other, it finds nothing to pass over. UTF-8 by memchr, as most logs are read.
+std::size_t LineLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const char* const newline = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+  const std::size_t length = newline ? std::size_t(newline - text.data()) : text.size();
+  const char* const carriage = static_cast<const char*>(std::memchr(text.data(), '\r', length));
+  return carriage ? std::size_t(carriage - text.data()) : length;
+}
+
+std::size_t LineLength(std::u16string_view text) {
+  return std::size_t(
+      std::find_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }) -
+      text.begin());
+}
+
 }  // namespace
 
 template <typename Unit>
@@ -174,108 +192,134 @@ void TextTokens<Unit>::Next(Token& token) {
   token.length = position_ - token.position;
 }
 
-// The word at at_, and what the shapes ask of it, in one loop: most of free text is words,
-// and most of them ASCII, which is read by table.
+namespace {
+
+// Whether a letter that no hex digit is stands beside another letter: a word of words.
+constexpr bool PlainPair(std::uint8_t previous, std::uint8_t bits) {
+  return (previous & kLetterBits) && (bits & kLetterBits) && ((previous | bits) & kOtherLetterBit);
+}
+
+}  // namespace
+
+// The word at at_, and what the shapes ask of it. Most of free text is words, and most of
+// them ASCII: those are read by table in a loop that only gathers bits, and their values are
+// worked out after, from the digits, for the words whose values count.
 template <typename Unit>
 void TextTokens<Unit>::ReadWord(Token& token) {
   const bool typed = options_.typed_letters;
   const std::size_t size = text_.size();
-  std::size_t i = at_;
-  std::size_t characters = 0;
+  std::size_t begin = at_;
+  std::size_t prefix = 0;
   token.prefixed = false;
   // 0x, when a hex digit follows.
-  if (text_[i] == '0' && i + 2 < size && IsPrefixX(text_[i + 1])) {
-    const char32_t after = At(i + 2).c;
+  if (text_[begin] == '0' && begin + 2 < size && IsPrefixX(text_[begin + 1])) {
+    const char32_t after = At(begin + 2).c;
     if (typed ? TypedHexDigitValue(after) : HexDigitValue(after)) {
       token.prefixed = true;
       token.word_text[0] = '0';
-      token.word_text[1] = static_cast<char>(text_[i + 1]);
-      i += kHexPrefixLength;
-      characters += kHexPrefixLength;
+      token.word_text[1] = static_cast<char>(text_[begin + 1]);
+      begin += kHexPrefixLength;
+      prefix = kHexPrefixLength;
     }
   }
   // Kept in locals until the end: the word's text is written as chars, which may alias
   // anything, so a field of the token would be stored and loaded again for each character.
-  std::uint8_t seen = 0;      // the bits of every character so far
-  std::uint8_t previous = 0;  // of the character before: a letter, a plain one
-  bool ascii = true;
-  bool plain = false;
-  bool of_a_code = token.of_a_code;
-  bool typed_letter = false;
-  std::size_t digits = 0;
-  std::size_t zero_likes = 0;
-  std::size_t first_bad = 0;
-  char32_t bad = 0;
-  std::uint64_t hex_value = 0;
-  unsigned decimal_value = 0;
-  bool hex = true;
   char* const word_text = token.word_text.data();
   const std::size_t room = token.word_text.size();
-  while (i < size) {
+  std::uint8_t seen = 0;      // the bits of every character
+  std::uint8_t every = 0xFF;  // the bits all characters have
+  std::uint8_t previous = 0;
+  bool plain = false;
+  std::size_t zero_likes = 0;
+  std::size_t i = begin;
+  for (; i < size; ++i) {
     const auto unit = static_cast<std::make_unsigned_t<Unit>>(text_[i]);
-    std::uint8_t bits;
-    std::uint8_t value = 0;
-    std::size_t units = 1;
-    char32_t c = unit;
-    if (unit < kFirstNonAscii) {
-      bits = kAsciiWordBits[unit];
-      if (bits == 0) break;
-      if (bits & kHexBits) value = *HexDigitValue(unit);
-      if (characters < room) word_text[characters] = static_cast<char>(unit);
-    } else {
+    if (unit >= kFirstNonAscii) break;
+    const std::uint8_t bits = kAsciiWordBits[unit];
+    if (bits == 0) break;
+    if (prefix + (i - begin) < room) word_text[prefix + (i - begin)] = static_cast<char>(unit);
+    plain |= PlainPair(previous, bits);
+    previous = bits;
+    seen |= bits;
+    every &= bits;
+    zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
+  }
+  std::size_t digits = i - begin;
+  bool ascii = true;
+  bool typed_letter = false;
+  if (i < size && static_cast<std::make_unsigned_t<Unit>>(text_[i]) >= kFirstNonAscii) {
+    // Beyond ASCII: each character decoded and looked up; the word goes on from here.
+    for (std::size_t units = 0; i < size; i += units, ++digits) {
       const CodePoint point = At(i);
-      const CharKind kind = KindOf(point.c);
-      if (!IsWordKind(kind)) break;
-      ascii = false;
       units = point.units;
-      c = point.c;
-      bits = kOtherLetterBit;
-      if (kind == CharKind::kTypedLetter) {
-        typed_letter = true;
-        bits = kTypedLetterBit | kOfACodeBit;
-        if (typed) {
-          bits = kUpperHexBit | kOfACodeBit;
-          value = *TypedHexDigitValue(point.c);
+      const CharKind kind = KindOf(point.c);
+      std::uint8_t bits = 0;
+      if (point.c < kFirstNonAscii) {
+        bits = kAsciiWordBits[point.c];
+        if (bits == 0) break;
+        if (prefix + digits < room) word_text[prefix + digits] = static_cast<char>(point.c);
+      } else {
+        if (!IsWordKind(kind)) break;
+        ascii = false;
+        bits = kOtherLetterBit;
+        if (kind == CharKind::kTypedLetter) {
+          typed_letter = true;
+          bits = typed ? kUpperHexBit | kOfACodeBit : kTypedLetterBit | kOfACodeBit;
         }
       }
+      plain |= PlainPair(previous, bits);
+      previous = bits;
+      seen |= bits;
+      every &= bits;
+      zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
     }
-    // A letter that no hex digit is, beside another letter: a word of words.
-    const std::uint8_t letter = bits & kLetterBits;
-    plain = plain || ((bits & kOtherLetterBit) && (previous & kLetterBits)) ||
-            (letter && (previous & kOtherLetterBit));
-    previous = letter;
-    if (bits & kHexBits) {
-      if (digits < kValueDigits) hex_value = hex_value * kHexBase + value;
-    } else if (hex) {
-      hex = false;
-      first_bad = digits;
-      bad = c;
-    }
-    if ((bits & kDigitBit) && digits < Token::kMaxDecimalDigits) {
-      decimal_value = decimal_value * 10 + value;
-    }
-    seen |= bits;
-    of_a_code = of_a_code && (bits & kOfACodeBit);
-    zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
-    ++digits;
-    ++characters;
-    i += units;
   }
+  // The values, from the digits again: hex up to the first that is none, decimal when all are.
+  std::uint64_t hex_value = 0;
+  std::size_t hex_digits = 0;
+  char32_t bad = 0;
+  for (std::size_t at = begin; hex_digits < digits; ++hex_digits) {
+    const auto unit = static_cast<std::make_unsigned_t<Unit>>(text_[at]);
+    char32_t c = unit;
+    std::uint8_t value = AsciiHexValue(unit);
+    if (unit < kFirstNonAscii) {
+      ++at;
+    } else {
+      const CodePoint point = At(at);
+      at += point.units;
+      c = point.c;
+      if (typed) value = TypedHexDigitValue(c).value_or(kNotAHexDigit);
+    }
+    if (value == kNotAHexDigit) {
+      bad = c;
+      break;
+    }
+    if (hex_digits < kValueDigits) hex_value = hex_value * kHexBase + value;
+  }
+  const bool hex = hex_digits == digits;
+  const bool decimal = !token.prefixed && (seen & ~(kDigitBit | kOfACodeBit)) == 0;
+  unsigned decimal_value = 0;
+  if (decimal) {
+    for (std::size_t k = 0; k < std::min(digits, Token::kMaxDecimalDigits); ++k) {
+      decimal_value = decimal_value * 10 + static_cast<unsigned>(text_[begin + k] - '0');
+    }
+  }
+  const std::size_t characters = prefix + digits;
   token.hex = hex;
-  token.decimal = !token.prefixed && (seen & ~(kDigitBit | kOfACodeBit)) == 0;
+  token.decimal = decimal;
   token.lower = (seen & kLowerHexBit) != 0;
   token.upper = (seen & kUpperHexBit) != 0;
   token.ascii_digit = (seen & kDigitBit) != 0;
   token.lowercase = (seen & kLowerCaseBit) != 0;
   token.plain = plain;
-  token.of_a_code = of_a_code;
+  token.of_a_code = token.of_a_code && (every & kOfACodeBit);
   token.typed_letter = typed_letter;
   token.digits = digits;
   token.zero_likes = zero_likes;
-  token.first_bad = hex ? digits : first_bad;
+  token.first_bad = hex_digits;
   token.bad = bad;
   token.hex_value = hex ? hex_value : 0;
-  token.decimal_value = token.decimal ? decimal_value : 0;
+  token.decimal_value = decimal_value;
   token.word_text_size = ascii && characters <= room ? static_cast<std::uint8_t>(characters) : 0;
   at_ = i;
   position_ += characters;
@@ -330,9 +374,7 @@ bool TextTokens<Unit>::ReadBytesLiteral(Token& token) {
 // over one), the whole line when it can hold none, and says whether it read any.
 template <typename Unit>
 bool TextTokens<Unit>::PassOverTextWithoutCode() {
-  std::size_t end = at_;
-  while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
-  const Text line = text_.substr(at_, end - at_);
+  const Text line = text_.substr(at_, LineLength(text_.substr(at_)));
   const std::size_t start = RomCodeSearchStart(line);
   if (start == 0) return false;
   // Only ASCII is passed over, so characters and code units agree.

@@ -90,6 +90,9 @@ const std::vector<std::string> kLines = {
     "Searching the 1-Wire LAN",
     "00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff",
     "de:ad:be:ef:00:11",
+    // A search that began inside the list, or past the short words, would read otherwise.
+    "DeviceAddress t = { 0x28, 0x1D, 0x39, 0x, 0x39, 0x2, 0x0, 0x0, 0x2, 0x0, 0x0, 0xF0 };",
+    "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B",
     "",
 };
 

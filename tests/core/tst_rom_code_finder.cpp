@@ -61,6 +61,7 @@ class TestRomCodeFinder : public QObject {
   void freeTextTakesBareNumbersOnlyWithRightCheckByte();
   void distinctCodesKeepTheFirstOccurrence();
   void arraySplitOverLinesNeedsEveryLineRead();
+  void longRunOfShortWordsIsReadWhole();
   void positionsCountCharacters();
   void namesFamilies_data();
   void namesFamilies();
@@ -195,6 +196,9 @@ void TestRomCodeFinder::readsLineOfRealTool_data() {
   QTest::newRow("Tasmota JSON, MAX31850")
       << R"({"MAX31850-1":{"Id":"0000000F1E2D","Temperature":230.0}})"
       << "3B 2D 1E 0F 00 00 00" << kAbsent << RomCodeNotation::kTasmotaJson;
+  QTest::newRow("a sentence of short words before the label")
+      << "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B"
+      << "28 1D 3C 6B 05 00 00 9B" << kRight << separated;
   QTest::newRow("Python bytes with every named escape")
       << R"(b'(\r\n\t\\\'"\x8a')"
       << "28 0D 0A 09 5C 27 22 8A" << kRight << RomCodeNotation::kBytesRepr;
@@ -499,6 +503,23 @@ void TestRomCodeFinder::arraySplitOverLinesNeedsEveryLineRead() {
   QCOMPARE(Canonical(every_line[0].code), QString("28 1D 39 31 02 00 00 F0"));
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(View(text));
   QVERIFY(std::holds_alternative<orvik::FoundRomCode>(one));
+}
+
+// Short words and bytes make one long run, read a part at a time; where the search starts
+// (the whole line, or past what holds no code) changes nothing.
+void TestRomCodeFinder::longRunOfShortWordsIsReadWhole() {
+  const QString text =
+      "the ROM of one is 28 1D 3C 6B 05 00 00 9B and of two it is 10 67 C6 69 73 51 FF 8D, "
+      "so is ROM 28 E3 39 66 04 00 00 1E";
+  orvik::FindOptions every_line_read;
+  every_line_read.pass_over_lines_without_code = false;
+  for (const orvik::FindOptions& options : {orvik::FindOptions{}, every_line_read}) {
+    const auto found = orvik::FindRomCodes(View(text), options);
+    QCOMPARE(found.size(), 3u);
+    QCOMPARE(Canonical(found[0].code), QString("28 1D 3C 6B 05 00 00 9B"));
+    QCOMPARE(Canonical(found[1].code), QString("10 67 C6 69 73 51 FF 8D"));
+    QCOMPARE(Canonical(found[2].code), QString("28 E3 39 66 04 00 00 1E"));
+  }
 }
 
 // An emoji is two UTF-16 units but one character, as TextError counts them.
