@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <orvik/core/rom_crc.h>
-
 namespace orvik::bus {
 
 std::string Describe(const Origin& origin) {
@@ -14,12 +12,6 @@ std::string Describe(const Origin& origin) {
       return "owserver " + origin.source + " " + origin.name;
   }
   return origin.source;
-}
-
-CheckByteVerdict Verdict(const Device& device) {
-  if (!device.check_byte) return CheckByteVerdict::kAbsent;
-  return *device.check_byte == ComputeRomCrc(device.bytes) ? CheckByteVerdict::kRight
-                                                           : CheckByteVerdict::kWrong;
 }
 
 }  // namespace orvik::bus

@@ -147,18 +147,19 @@ std::variant<Device, SourceError> ReadDevice(Session& session, const ServerAddre
     return SourceError{Describe(origin), "reading address: " + ServerErrorText(answer.ret)};
   }
   const std::string_view text = AnswerText(answer, "the address");
-  const auto bytes = ParseOwfsAddress(text);
-  if (!bytes) {
+  const std::optional<RomCode> read = ParseOwfsAddress(text);
+  if (!read) {
     return SourceError{Describe(origin),
                        "address \"" + std::string(text) + "\" is no 16 hex digits"};
   }
-  const RomData named = *ParseOwfsName(std::string_view(path).substr(1));
-  if (!std::equal(named.begin(), named.end(), bytes->begin())) {
-    return SourceError{
-        Describe(origin),
-        "address " + std::string(text) + " is another code than the name's " + HexBytesText(named)};
+  RomCode named = *ParseOwfsName(std::string_view(path).substr(1));
+  if (read->bytes != named.bytes) {
+    return SourceError{Describe(origin), "address " + std::string(text) +
+                                             " is another code than the name's " +
+                                             std::string(TextOf(named).view())};
   }
-  return Device{named, bytes->back(), origin};
+  named.check_byte = read->check_byte;
+  return Device{named, origin};
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "rom_names.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
+#include <orvik/core/rom_code_notations.h>
 #include <orvik/core/text_characters.h>
 
 namespace orvik::bus {
@@ -27,42 +30,37 @@ bool ReadHexPairs(std::string_view digits, std::span<std::uint8_t> bytes) {
 }
 
 // The family code and the six ID bytes as written, around SEPARATOR.
-std::optional<RomData> ReadName(std::string_view name, char separator) {
-  RomData data{};
+std::optional<RomCode> ReadName(std::string_view name, char separator, RomCodeNotation notation) {
+  RomCode code;
+  code.notation = notation;
   if (name.size() != kNameLength || name[kFamilyDigits] != separator) return std::nullopt;
-  if (!ReadHexPairs(name.substr(0, kFamilyDigits), std::span(data).first(1)) ||
-      !ReadHexPairs(name.substr(kFamilyDigits + 1), std::span(data).subspan(1))) {
+  if (!ReadHexPairs(name.substr(0, kFamilyDigits), std::span(code.bytes).first(1)) ||
+      !ReadHexPairs(name.substr(kFamilyDigits + 1), std::span(code.bytes).subspan(1))) {
     return std::nullopt;
   }
-  return data;
+  return code;
 }
 
 }  // namespace
 
-std::optional<RomData> ParseSysfsName(std::string_view name) {
-  auto data = ReadName(name, kSysfsSeparator);
-  if (data) std::reverse(data->begin() + 1, data->end());
-  return data;
+std::optional<RomCode> ParseSysfsName(std::string_view name) {
+  auto code = ReadName(name, kSysfsSeparator, RomCodeNotation::kLinuxName);
+  if (code) std::reverse(code->bytes.begin() + 1, code->bytes.end());
+  return code;
 }
 
-std::optional<RomData> ParseOwfsName(std::string_view name) {
-  return ReadName(name, kOwfsSeparator);
+std::optional<RomCode> ParseOwfsName(std::string_view name) {
+  return ReadName(name, kOwfsSeparator, RomCodeNotation::kOwfsName);
 }
 
-std::optional<RomBytes> ParseOwfsAddress(std::string_view text) {
-  RomBytes bytes{};
+std::optional<RomCode> ParseOwfsAddress(std::string_view text) {
+  std::array<std::uint8_t, kRomCodeBytes> bytes{};
   if (!ReadHexPairs(text, bytes)) return std::nullopt;
-  return bytes;
-}
-
-std::string HexBytesText(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  for (std::uint8_t byte : bytes) {
-    if (!text.empty()) text += ' ';
-    text += HexDigitChar(byte / kHexBase);
-    text += HexDigitChar(byte % kHexBase);
-  }
-  return text;
+  RomCode code;
+  std::copy_n(bytes.begin(), kRomCodeDataBytes, code.bytes.begin());
+  code.check_byte = bytes.back();
+  code.notation = RomCodeNotation::kContinuous;
+  return code;
 }
 
 }  // namespace orvik::bus

@@ -16,7 +16,9 @@
 #include <variant>
 #include <vector>
 
+#include <orvik/core/rom_code_notations.h>
 #include "error_text.h"
+
 #include "rom_names.h"
 
 namespace orvik::bus {
@@ -47,7 +49,8 @@ struct NoIdFile {};
 struct IdError {
   std::string message;
 };
-using IdResult = std::variant<RomBytes, NoIdFile, IdError>;
+// The id file's eight bytes, check byte last.
+using IdResult = std::variant<RomCode, NoIdFile, IdError>;
 
 std::string KindOfFile(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -95,16 +98,18 @@ IdResult ReadIdFile(const fs::path& path) {
                    std::to_string(std::min(count, kRomCodeBytes)) + " bytes; a ROM code has " +
                    std::to_string(kRomCodeBytes)};
   }
-  RomBytes bytes{};
-  std::copy_n(buffer.begin(), bytes.size(), bytes.begin());
-  return bytes;
+  RomCode code;
+  std::copy_n(buffer.begin(), kRomCodeDataBytes, code.bytes.begin());
+  code.check_byte = buffer[kRomCodeDataBytes];
+  code.notation = RomCodeNotation::kLinuxName;
+  return code;
 }
 
 // The device of one entry, whose NAME gave DATA, or the error that keeps it unread.
 std::variant<Device, SourceError> ReadEntry(const fs::path& dir, const std::string& name,
-                                            const RomData& data) {
+                                            const RomCode& named) {
   const fs::path entry = dir / name;
-  Device device{data, std::nullopt, {SourceKind::kSysfs, dir.string(), name}};
+  Device device{named, {SourceKind::kSysfs, dir.string(), name}};
   const IdResult id = ReadIdFile(entry / kIdFile);
   if (const auto* fault = std::get_if<IdError>(&id))
     return SourceError{entry.string(), fault->message};
@@ -114,14 +119,14 @@ std::variant<Device, SourceError> ReadEntry(const fs::path& dir, const std::stri
   if (std::holds_alternative<NoIdFile>(id) && !fs::is_directory(entry, error)) {
     return SourceError{entry.string(), error ? LowerFirst(error.message()) : "not a directory"};
   }
-  if (const auto* bytes = std::get_if<RomBytes>(&id)) {
+  if (const auto* read = std::get_if<RomCode>(&id)) {
     // The kernel names a device from the same bytes: a mismatch means a tree not made by it.
-    if (!std::equal(data.begin(), data.end(), bytes->begin())) {
-      return SourceError{entry.string(), "id holds " + HexBytesText(*bytes) +
+    if (read->bytes != named.bytes) {
+      return SourceError{entry.string(), "id holds " + std::string(TextOf(*read).view()) +
                                              ", another code than the name's " +
-                                             HexBytesText(data)};
+                                             std::string(TextOf(named).view())};
     }
-    device.check_byte = bytes->back();
+    device.code.check_byte = read->check_byte;
   }
   return device;
 }
@@ -154,10 +159,10 @@ void ReadSteps(SysfsRead& read) {
     names.push_back(it->path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  std::vector<std::pair<std::string, RomData>> devices;
+  std::vector<std::pair<std::string, RomCode>> devices;
   for (std::string& name : names) {
     if (name.starts_with(kMasterPrefix)) continue;
-    if (const auto data = ParseSysfsName(name)) devices.emplace_back(std::move(name), *data);
+    if (const auto code = ParseSysfsName(name)) devices.emplace_back(std::move(name), *code);
   }
   {
     const std::lock_guard lock(read.mutex);

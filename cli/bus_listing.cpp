@@ -39,12 +39,12 @@ std::string ByteText(std::uint8_t byte) {
   return std::string(orvik::HexBytesText(bytes).view());
 }
 
-std::string VerdictText(const bus::Device& device) {
-  switch (bus::Verdict(device)) {
+std::string VerdictText(const orvik::RomCode& code) {
+  switch (code.Verdict()) {
     case orvik::CheckByteVerdict::kRight:
       return "check byte right";
     case orvik::CheckByteVerdict::kWrong:
-      return "check byte " + ByteText(*device.check_byte) + " wrong";
+      return "check byte " + ByteText(*code.check_byte) + " wrong";
     case orvik::CheckByteVerdict::kAbsent:
       break;
   }
@@ -52,20 +52,15 @@ std::string VerdictText(const bus::Device& device) {
 }
 
 void AnswerDevice(const bus::Device& device, Answers& answers) {
-  const std::uint8_t right = orvik::ComputeRomCrc(device.bytes);
-  std::array<std::uint8_t, orvik::kRomCodeBytes> code{};
-  std::copy(device.bytes.begin(), device.bytes.end(), code.begin());
-  code.back() = right;
+  const orvik::RomCode& code = device.code;
   std::string line =
-      std::string(orvik::HexBytesText(code).view()) + std::string(kColumnGap) + VerdictText(device);
-  if (const auto family = orvik::FamilyName(device.bytes.front())) {
-    line.append(kColumnGap).append(*family);
-  }
+      std::string(orvik::DeviceTextOf(code).view()) + std::string(kColumnGap) + VerdictText(code);
+  if (const auto family = orvik::FamilyName(code.family())) line.append(kColumnGap).append(*family);
   const std::string where = bus::Describe(device.origin);
   answers.Print(line.append(kColumnGap).append(where));
-  if (bus::Verdict(device) == orvik::CheckByteVerdict::kWrong) {
-    answers.WrongCheckByte(where + ": check byte " + ByteText(*device.check_byte) +
-                           " is wrong, the right one is " + ByteText(right));
+  if (code.Verdict() == orvik::CheckByteVerdict::kWrong) {
+    answers.WrongCheckByte(where + ": check byte " + ByteText(*code.check_byte) +
+                           " is wrong, the right one is " + ByteText(code.RightCheckByte()));
   }
 }
 

@@ -501,21 +501,4 @@ RomCodeTextResult ReadRomCodeText(std::u16string_view text) {
   return std::get<FoundRomCode>(read).code;
 }
 
-std::optional<RomCode> ReadRomCodeAs(std::string_view text, RomCodeNotation notation) {
-  TextTokens<char> tokens(text, {});
-  TokenWindow window(tokens);
-  const TokenCursor at(window, 0);
-  const ShapeOutcome outcome = MatchShapesAt(at, {});
-  if (outcome.code_count != 1) return std::nullopt;
-  const ShapeCode& code = outcome.codes[0];
-  if (code.first != 0 || at[code.past].kind != TokenKind::kEnd) return std::nullopt;
-  for (std::size_t k = 0; k < code.count; ++k) {
-    const Reading& reading = code.readings[k];
-    if (reading.notation == notation && reading.own_order) {
-      return DecideReading(std::span(&reading, 1)).code;
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace orvik

@@ -12,13 +12,6 @@
 namespace orvik {
 namespace {
 
-RomCode CodeOf(const bus::Device& device) {
-  RomCode code;
-  code.bytes = device.bytes;
-  code.check_byte = device.check_byte;
-  return code;
-}
-
 QString ErrorText(const bus::SourceError& error) {
   return QString::fromStdString(error.where + ": " + error.message);
 }
@@ -65,10 +58,9 @@ void BusMenu::ShowListings() {
   for (const std::optional<bus::Listing>& listing : listings_) {
     if (!listing) continue;
     for (const bus::Device& device : listing->devices) {
-      QAction* entry = RomCodeEntries::Add(*this, CodeOf(device));
+      QAction* entry = RomCodeEntries::Add(*this, device.code);
       entry->setToolTip(QString::fromStdString(bus::Describe(device.origin)));
-      connect(entry, &QAction::triggered, this,
-              [this, code = CodeOf(device)] { emit chosen(code); });
+      connect(entry, &QAction::triggered, this, [this, code = device.code] { emit chosen(code); });
       any_device = true;
     }
     errors.insert(errors.end(), listing->errors.begin(), listing->errors.end());

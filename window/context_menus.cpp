@@ -49,7 +49,7 @@ void ContextMenus::AddEntries(QMenu& menu) {
 }
 
 void ContextMenus::CopyRomCode() {
-  if (const std::optional<RomCodeBytes> code = fresh_code_()) {
+  if (const std::optional<RomCode> code = fresh_code_()) {
     QGuiApplication::clipboard()->setText(RomCodeEntries::CodeText(*code));
   }
 }

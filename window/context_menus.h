@@ -27,7 +27,7 @@ class ContextMenus : public QObject {
 
  public:
   // The whole code in wire order with its check byte, while the result is fresh.
-  using FreshCode = std::function<std::optional<RomCodeBytes>()>;
+  using FreshCode = std::function<std::optional<RomCode>()>;
 
   ContextMenus(QWidget& form, std::span<QLineEdit* const> boxes, RomCodeIntake& intake,
                FreshCode fresh_code);

@@ -76,6 +76,14 @@ QFont FormFont(qreal point_size) {
   return font;
 }
 
+// RomBytes with their check byte, as the button calculates them.
+RomCode CalculatedCode(std::span<const std::uint8_t, kRomCodeDataBytes> rom_bytes) {
+  RomCode code;
+  std::copy(rom_bytes.begin(), rom_bytes.end(), code.bytes.begin());
+  code.check_byte = ComputeRomCrc(rom_bytes);
+  return code;
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent)
@@ -186,9 +194,9 @@ void Form1::Calculate() {
   }
   // After the box writes, each of which marked the result stale.
   SetResultState(ResultState::kFresh);
-  const std::uint8_t check_byte = ComputeRomCrc(rom_bytes_);
-  text8_->setText(qt::FormatByteText(check_byte));
-  intake_->Calculated(rom_bytes_, check_byte);
+  const RomCode calculated = CalculatedCode(rom_bytes_);
+  text8_->setText(qt::FormatByteText(*calculated.check_byte));
+  intake_->Calculated(calculated);
 }
 
 void Form1::Change(int box) {
@@ -222,12 +230,9 @@ void Form1::CreateWholeCodeIntake() {
           [this](int box) { text_[box]->UndoEmptying(); });
   std::vector<QLineEdit*> boxes(text_.begin(), text_.end());
   boxes.push_back(text8_);
-  menus_ = new ContextMenus(*this, boxes, *intake_, [this]() -> std::optional<RomCodeBytes> {
+  menus_ = new ContextMenus(*this, boxes, *intake_, [this]() -> std::optional<RomCode> {
     if (result_state_ != ResultState::kFresh) return std::nullopt;
-    RomCodeBytes code{};
-    std::copy(rom_bytes_.begin(), rom_bytes_.end(), code.begin());
-    code.back() = ComputeRomCrc(rom_bytes_);
-    return code;
+    return CalculatedCode(rom_bytes_);
   });
 }
 

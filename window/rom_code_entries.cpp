@@ -26,10 +26,6 @@ QString RomCodeEntries::CodeText(const RomCode& code) {
   return Latin1(TextOf(code));
 }
 
-QString RomCodeEntries::CodeText(const RomCodeBytes& bytes) {
-  return Latin1(HexBytesText(bytes));
-}
-
 QString RomCodeEntries::FamilyText(std::uint8_t family) {
   const std::optional<std::string_view> name = FamilyName(family);
   return name ? QString::fromLatin1(name->data(), qsizetype(name->size())) : QString();

@@ -15,8 +15,6 @@ QT_END_NAMESPACE
 
 namespace orvik {
 
-using RomCodeBytes = std::array<std::uint8_t, kRomCodeBytes>;
-
 // How a ROM code shows in the window's menus and on the clipboard.
 class RomCodeEntries {
   Q_DECLARE_TR_FUNCTIONS(orvik::RomCodeEntries)
@@ -24,7 +22,6 @@ class RomCodeEntries {
  public:
   // "28 1D 3C 6B 05 00 00 9B": wire order, the check byte last when there is one.
   static QString CodeText(const RomCode& code);
-  static QString CodeText(const RomCodeBytes& bytes);
 
   // The family's part numbers ("DS18B20"); empty for a family not in the table.
   static QString FamilyText(std::uint8_t family);

@@ -87,9 +87,10 @@ void RomCodeIntake::Fill(const RomCode& code, Source source) {
   filled_from_ = source;
 }
 
-void RomCodeIntake::Calculated(const DataBytes& bytes, std::uint8_t check_byte) {
-  const bool noted = filled_ && filled_->check_byte && filled_->bytes == bytes;
-  Describe(result_, noted ? CheckByteNote(*filled_->check_byte, check_byte) : QString());
+void RomCodeIntake::Calculated(const RomCode& calculated) {
+  const bool noted = filled_ && filled_->check_byte && filled_->bytes == calculated.bytes;
+  Describe(result_,
+           noted ? CheckByteNote(*filled_->check_byte, *calculated.check_byte) : QString());
 }
 
 QString RomCodeIntake::CheckByteNote(std::uint8_t given, std::uint8_t right) const {

@@ -26,7 +26,6 @@ class RomCodeIntake : public QObject {
  public:
   enum class Source { kPaste, kBus };
   using InputBoxes = std::array<InputBox*, layout::kInputBoxes>;
-  using DataBytes = std::array<std::uint8_t, kRomCodeDataBytes>;
 
   RomCodeIntake(const InputBoxes& inputs, QLineEdit& result, QObject* parent);
 
@@ -42,11 +41,11 @@ class RomCodeIntake : public QObject {
   // the button computes it, and then Calculated says whether this one was right.
   void Fill(const RomCode& code, Source source);
 
-  // After the calculation of BYTES, whose check byte is CHECK_BYTE: when they are the code
+  // After a calculation, of the boxes' bytes and their check byte: when they are the code
   // that the last Fill wrote and that came with a check byte, the result box's tooltip and
   // accessible description name that byte and say whether it was right; otherwise they
   // are empty.
-  void Calculated(const DataBytes& bytes, std::uint8_t check_byte);
+  void Calculated(const RomCode& calculated);
 
  signals:
   // The menu of pasted codes closed with none chosen (Escape, a click elsewhere).

@@ -48,8 +48,8 @@ Lines OwShellDevices(const std::string& server) {
 Lines ClientDevices(const bus::Listing& listing) {
   Lines devices;
   for (const bus::Device& device : listing.devices) {
-    std::vector<std::uint8_t> code(device.bytes.begin(), device.bytes.end());
-    if (device.check_byte) code.push_back(*device.check_byte);
+    std::vector<std::uint8_t> code(device.code.bytes.begin(), device.code.bytes.end());
+    if (device.code.check_byte) code.push_back(*device.code.check_byte);
     devices.push_back(device.origin.name + " " + Hex(code));
   }
   std::sort(devices.begin(), devices.end());
@@ -95,10 +95,10 @@ void ExpectWhatOwShellReads(const AdapterRow& row) {
   EXPECT_EQ(ClientDevices(listing), expected);
   Lines families;
   for (const bus::Device& device : listing.devices) {
-    EXPECT_EQ(bus::Verdict(device), orvik::CheckByteVerdict::kRight);
+    EXPECT_EQ(device.code.Verdict(), orvik::CheckByteVerdict::kRight);
     EXPECT_EQ(device.origin.kind, bus::SourceKind::kOwserver);
     EXPECT_EQ(device.origin.source, owserver.address());
-    families.push_back(Hex(std::span(device.bytes).first(1)));
+    families.push_back(Hex(std::span(device.code.bytes).first(1)));
   }
   std::sort(families.begin(), families.end());
   EXPECT_EQ(families, row.families);

@@ -120,10 +120,10 @@ std::string PaddedListing(std::int32_t length) {
 }
 
 std::string Show(const bus::Device& device) {
-  std::vector<std::uint8_t> code(device.bytes.begin(), device.bytes.end());
-  code.push_back(device.check_byte.value_or(0));
+  std::vector<std::uint8_t> code(device.code.bytes.begin(), device.code.bytes.end());
+  code.push_back(device.code.check_byte.value_or(0));
   const char* verdict[] = {"absent", "right", "wrong"};
-  return Hex(code) + " " + verdict[static_cast<int>(bus::Verdict(device))] + " " +
+  return Hex(code) + " " + verdict[static_cast<int>(device.code.Verdict())] + " " +
          device.origin.name;
 }
 

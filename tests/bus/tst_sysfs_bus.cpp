@@ -84,11 +84,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // "281D3C6B050000 9B right ROOT/28-0000056b3c1d": the bytes, the check byte as read (--
 // for none), the verdict and where it was seen.
 std::string Show(const orvik::bus::Device& device, const std::string& root) {
-  const std::string check =
-      device.check_byte ? Hex(std::string(1, static_cast<char>(*device.check_byte))) : "--";
+  const std::string check = device.code.check_byte
+                                ? Hex(std::string(1, static_cast<char>(*device.code.check_byte)))
+                                : "--";
   const char* verdict[] = {"absent", "right", "wrong"};
-  return Hex(device.bytes) + " " + check + " " +
-         verdict[static_cast<int>(orvik::bus::Verdict(device))] + " " +
+  return Hex(device.code.bytes) + " " + check + " " +
+         verdict[static_cast<int>(device.code.Verdict())] + " " +
          Replaced(orvik::bus::Describe(device.origin), root, "ROOT");
 }
 

@@ -301,6 +301,13 @@ std::vector<AnswerRow> AnswerRows() {
        kPlain,
        none,
        kAllRight},
+      {"byte order mark before an error: positions count after it",
+       {},
+       "\xEF\xBB\xBF"
+       "28 1D 3C 6B 05 00 00 9G\n",
+       none,
+       "romcrc: line 1, character 23 'G': not a hexadecimal digit or separator\n",
+       kUnreadable},
       {"lines that are no UTF-8",
        {},
        "28 1D\xFF\n\xC0\xAF\n28\xED\xA0\x80\n1D\xE2\x82\n281d3c6b050000\n",

@@ -28,17 +28,12 @@ struct Origin {
 // "/sys/bus/w1/devices/28-0000056b3c1d", "owserver localhost:4304 /28.1D3C6B050000".
 std::string Describe(const Origin& origin);
 
+// The code as the source gave it: its check byte right or not. Wrong means a bad read (a noisy
+// bus, a fake part, a key touched too briefly); absent, a sysfs name without its id file.
 struct Device {
-  // Wire order: the family code, then the 48-bit ID least significant byte first.
-  std::array<std::uint8_t, kRomCodeDataBytes> bytes{};
-  // The eighth byte as the source gave it, right or not.
-  std::optional<std::uint8_t> check_byte;
+  RomCode code;
   Origin origin;
 };
-
-// Wrong means a bad read: a noisy bus, a fake part, a key touched too briefly. Absent: a
-// sysfs name without its id file carries no check byte.
-CheckByteVerdict Verdict(const Device& device);
 
 // What could not be read, and where: "/sys/bus/w1/devices", "owserver localhost:4304".
 struct SourceError {

@@ -100,8 +100,4 @@ RomCodeTextResult ReadRomCodeText(std::u16string_view text);
 std::size_t RomCodeSearchStart(std::string_view line);
 std::size_t RomCodeSearchStart(std::u16string_view line);
 
-// The whole text as one notation written exactly as its tool writes it, in its tool's own
-// order and nothing else: the bus's names and properties, which are never a typo.
-std::optional<RomCode> ReadRomCodeAs(std::string_view text, RomCodeNotation notation);
-
 }  // namespace orvik
