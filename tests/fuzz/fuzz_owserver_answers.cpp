@@ -123,11 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& device : listing.devices) {
     if (device.origin.source != address.Text()) Fail("a device from elsewhere");
     if (device.origin.name.size() != 16 || device.origin.name[0] != '/') Fail("a device path");
-    if (!device.check_byte) Fail("an owserver device without its check byte");
+    if (!device.code.check_byte) Fail("an owserver device without its check byte");
     // "/FF.IIIIIIIIIIII": the family code and the ID bytes in wire order, as in the bytes.
     const std::string digits = device.origin.name.substr(1, 2) + device.origin.name.substr(4);
-    for (std::size_t i = 0; i < device.bytes.size(); ++i) {
-      if (std::stoul(digits.substr(2 * i, 2), nullptr, 16) != device.bytes[i]) {
+    for (std::size_t i = 0; i < device.code.bytes.size(); ++i) {
+      if (std::stoul(digits.substr(2 * i, 2), nullptr, 16) != device.code.bytes[i]) {
         Fail("a code that is not the one of its name");
       }
     }
