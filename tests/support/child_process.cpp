@@ -192,7 +192,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 }
 
 void ChildProcess::Write(std::string_view bytes) {
-  pending_input_.append(bytes);
+  input_.append(bytes);
 }
 
 void ChildProcess::CloseInput() {
@@ -201,7 +201,8 @@ void ChildProcess::CloseInput() {
 
 bool ChildProcess::Pump(milliseconds timeout) {
   if (wait_status_) return false;
-  if (in_fd_ >= 0 && pending_input_.empty() && close_input_) CloseFd(in_fd_);
+  const std::size_t pending = input_.size() - input_sent_;
+  if (in_fd_ >= 0 && pending == 0 && close_input_) CloseFd(in_fd_);
   std::array<pollfd, 4> fds{};
   std::size_t count = 0;
   const auto watch = [&](int fd, short events) {
@@ -210,7 +211,7 @@ bool ChildProcess::Pump(milliseconds timeout) {
   watch(exit_fd_, POLLIN);
   watch(out_fd_, POLLIN);
   watch(err_fd_, POLLIN);
-  if (!pending_input_.empty()) watch(in_fd_, POLLOUT);
+  if (pending > 0) watch(in_fd_, POLLOUT);
   if (exit_fd_ < 0) timeout = std::min(timeout, kExitPoll);
   if (::poll(fds.data(), count, static_cast<int>(timeout.count())) < 0 && errno != EINTR) {
     return false;
@@ -223,11 +224,11 @@ bool ChildProcess::Pump(milliseconds timeout) {
       ended = true;
     } else if (ready.fd == in_fd_) {
       const ssize_t written =
-          ::write(in_fd_, pending_input_.data(), std::min(pending_input_.size(), kChunk));
+          ::write(in_fd_, input_.data() + input_sent_, std::min(pending, kChunk));
       if (written > 0) {
-        pending_input_.erase(0, static_cast<std::size_t>(written));
+        input_sent_ += static_cast<std::size_t>(written);
       } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
-        pending_input_.clear();  // it reads no more (EPIPE)
+        input_sent_ = input_.size();  // it reads no more (EPIPE)
         CloseFd(in_fd_);
       }
     }

@@ -82,7 +82,8 @@ class ChildProcess {
   int in_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
-  std::string pending_input_;
+  std::string input_;
+  std::size_t input_sent_ = 0;  // of input_, so that a large input is never moved
   bool close_input_ = false;
   std::optional<int> wait_status_;
   std::string out_;
