@@ -17,6 +17,7 @@
 #include <orvik/core/text_characters.h>
 #include "line_reader.h"
 #include "scan.h"
+#include "usage.h"
 #include "utf8.h"
 
 namespace romcrc {
@@ -27,9 +28,6 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::u16string_view kHexPrefixes[] = {u"0x", u"0X"};
-constexpr std::string_view kEndOfOptions = "--";
-constexpr std::string_view kFamilyOption = "--family";
-constexpr std::string_view kScanOption = "--scan";
 
 // One byte of a code that the shell split at its blanks: 28, 5, or 0x28, as in a C array
 // (its braces on the first and last, a comma after any).

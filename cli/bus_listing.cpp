@@ -14,14 +14,13 @@
 #include <orvik/core/rom_code.h>
 #include <orvik/core/rom_crc.h>
 #include "answers.h"
+#include "usage.h"
 
 namespace romcrc {
 namespace {
 
 namespace bus = orvik::bus;
 
-constexpr std::string_view kBusOption = "--bus";
-constexpr std::string_view kOwserverOption = "--owserver";
 constexpr char kValueSeparator = '=';
 constexpr std::string_view kColumnGap = "  ";
 

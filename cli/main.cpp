@@ -18,15 +18,17 @@ using romcrc::Arguments;
 void Run(Arguments arguments, Answers& answers) {
   if (arguments.empty()) return romcrc::AnswerLines(STDIN_FILENO, answers);
   const std::string_view first = arguments.front();
-  if (first == "--help" || first == "-h") return answers.Print(romcrc::kUsage);
-  if (first == "--version") {
+  if (first == romcrc::kHelpOption || first == "-h") {
+    return answers.Print(romcrc::HelpText(romcrc::kHelp));
+  }
+  if (first == romcrc::kVersionOption) {
     if (arguments.size() > 1) {
       return answers.Fail(std::string(arguments[1]) +
                           ": --version takes no other arguments; try romcrc --help");
     }
-    return answers.Print(romcrc::VersionLine());
+    return answers.Print(romcrc::VersionText());
   }
-  if (first == "--data") {
+  if (first == romcrc::kDataOption) {
     if (arguments.size() == 1) return answers.Fail("--data needs the bytes; try romcrc --help");
     // The HEX arguments follow --data, so the first of them is argument 2.
     return romcrc::AnswerData(arguments.subspan(1), 2, answers);

@@ -6,13 +6,8 @@
 namespace orvik {
 namespace {
 
-struct Family {
-  std::uint8_t code;
-  std::string_view name;
-};
-
 // The common devices, by family code; where one code serves several parts, the usual ones.
-constexpr std::array kFamilies = std::to_array<Family>({
+constexpr std::array kFamilies = std::to_array<FamilyRecord>({
     {0x01, "DS1990A/DS2401"}, {0x02, "DS1991"},          {0x04, "DS2404/DS1994"},
     {0x05, "DS2405"},         {0x06, "DS1993"},          {0x08, "DS1992"},
     {0x09, "DS2502/DS1982"},  {0x0A, "DS1995"},          {0x0B, "DS2505/DS1985"},
@@ -31,12 +26,12 @@ constexpr std::array kFamilies = std::to_array<Family>({
     {0x44, "DS28E10"},        {0x51, "DS2751"},
 });
 
-constexpr bool ByCode(const Family& a, const Family& b) {
+constexpr bool ByCode(const FamilyRecord& a, const FamilyRecord& b) {
   return a.code < b.code;
 }
 static_assert(std::ranges::is_sorted(kFamilies, ByCode) &&
                   std::ranges::adjacent_find(kFamilies,
-                                             [](const Family& a, const Family& b) {
+                                             [](const FamilyRecord& a, const FamilyRecord& b) {
                                                return a.code == b.code;
                                              }) == kFamilies.end(),
               "one row per family code, in order");
@@ -51,15 +46,19 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::span<const FamilyRecord> CommonFamilies() {
+  return kFamilies;
+}
+
 std::optional<std::string_view> FamilyName(std::uint8_t family) {
-  const auto* found = std::ranges::lower_bound(kFamilies, family, {}, &Family::code);
+  const auto* found = std::ranges::lower_bound(kFamilies, family, {}, &FamilyRecord::code);
   if (found == kFamilies.end() || found->code != family) return std::nullopt;
   return found->name;
 }
 
 std::optional<std::uint8_t> FamilyCodeOf(std::string_view name) {
   // Any one of a row's part numbers: DS1825 and MAX31850 are both 3B.
-  const auto names = [&](const Family& family) {
+  const auto names = [&](const FamilyRecord& family) {
     for (std::string_view rest = family.name; !rest.empty();) {
       const std::size_t slash = rest.find('/');
       if (SameName(rest.substr(0, slash), name)) return true;

@@ -155,8 +155,6 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
                        settings.options.bare_needs_right_check};
   std::size_t index = 0;
   std::size_t run_until = 0;  // tokens that a run read from an earlier one covers
-  // Where that run goes on, when it was too long for its room.
-  std::optional<std::size_t> resume_at;
   for (;;) {
     const Token& token = window.At(index, 0);
     if (token.kind == TokenKind::kEnd) {
@@ -173,10 +171,8 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     }
     const TokenCursor at(window, index);
     shapes.inside_run = index < run_until;
-    shapes.resumes_run = index == resume_at;
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
     if (outcome.run_past > 0) run_until = std::max(run_until, index + outcome.run_past);
-    if (outcome.resumes_run) resume_at = index + outcome.run_past;
     if (report) {
       if (outcome.failure) report->Consider(at, *outcome.failure);
       if (outcome.id_without_family && !report->id_without_family) {
@@ -392,9 +388,8 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
     return true;
   };
   const auto two_codes = [&]() -> OneRomCodeResult {
-    NotOneRomCode two = Refused(TextFault::kTwoCodes, second->position, FaultWords::kNoCode);
-    two.error.message =
-        "two different ROM codes, " + Describe(*first) + " and " + Describe(*second);
+    NotOneRomCode two = Refused(TextFault::kTwoCodes, second->position, FaultWords::kTwoCodes);
+    two.error.message.Append(", " + Describe(*first) + " and " + Describe(*second));
     two.codes = {*first, *second};
     return two;
   };
@@ -421,11 +416,10 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
                                    ? Utf16Length(text, kMaxRomCodeTextLength)
                                    : std::pair{text.size(), text.size()};
   if (units > kMaxRomCodeTextLength) {
-    NotOneRomCode refused = Refused(TextFault::kTooLong, within, FaultWords::kNothingToRead);
-    TextMessage message;
-    message.Append("longer than ").Append(kMaxRomCodeTextLength).Append(" characters");
-    refused.error.message = message;
-    return refused;
+    return NotOneRomCode{Fault{TextFault::kTooLong, FaultWords::kTooLong, within, std::nullopt,
+                               kMaxRomCodeTextLength}
+                             .Error(),
+                         {}};
   }
   ScanReport* whole_report = &report;
   ScanReport again;

@@ -284,8 +284,7 @@ constexpr std::uint8_t BracketBit(char32_t open) {
 
 class RunReader {
  public:
-  RunReader(const TokenCursor& at, bool whole_text, bool resumes = false)
-      : at_(at), whole_text_(whole_text), resumes_(resumes) {}
+  RunReader(const TokenCursor& at, bool whole_text) : at_(at), whole_text_(whole_text) {}
 
   // A word that is a byte, or may be one written wrong.
   bool IsItemWord(const Token& t) const {
@@ -294,25 +293,6 @@ class RunReader {
 
   bool IsGap(const Token& t) const {
     return IsBlank(t) || (open_ && t.kind == TokenKind::kLineBreak);
-  }
-
-  // After a byte and a separator, the middle of a longer run; right inside a bracket, that
-  // bracket's run to read.
-  bool InsideAnother() const {
-    std::ptrdiff_t back = -1;
-    while (IsBlank(at_[back]) || at_[back].kind == TokenKind::kLineBreak) --back;
-    if (at_[back].kind == TokenKind::kOpen) return true;
-    back = -1;
-    while (IsBlank(at_[back])) --back;
-    const bool gap = back < -1;
-    if (IsMark(at_[back])) {
-      --back;
-      while (IsBlank(at_[back])) --back;
-    } else if (!gap) {
-      return false;
-    }
-    if (at_[back].kind == TokenKind::kQuote) --back;
-    return IsItemWord(at_[back]);
   }
 
   bool ItemAt(std::ptrdiff_t k, RunItem& item) const {
@@ -364,8 +344,6 @@ class RunReader {
       open_ = run.open = at_[0].character;
       ++k;
       while (IsGap(at_[k])) ++k;
-    } else if (!resumes_ && InsideAnother()) {
-      return false;
     }
     run.begin = at_[0].position;
     std::ptrdiff_t after_items = k;
@@ -462,7 +440,6 @@ class RunReader {
 
   const TokenCursor& at_;
   bool whole_text_;
-  bool resumes_;  // the cursor is where a longer run goes on
   char32_t open_ = 0;
 };
 
@@ -639,7 +616,7 @@ class RunShape {
       : at_(at), settings_(settings), outcome_(outcome) {}
 
   void Match() {
-    RunReader reader(at_, settings_.whole_text, settings_.resumes_run);
+    RunReader reader(at_, settings_.whole_text);
     Run run;
     if (!reader.Collect(run)) return;
     run_ = &run;
@@ -654,7 +631,6 @@ class RunShape {
       if (run.overflow) {
         const std::optional<std::ptrdiff_t> resume = ResumePoint(reader, run, read_before);
         outcome_.run_past = resume.value_or(run.past);
-        outcome_.resumes_run = resume.has_value();
       }
       ForEachWindow(run, [&](const Window& window) {
         if (window.last >= read_before) return;
@@ -1210,116 +1186,7 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
 }
 
 TextError Fault::Error() const {
-  TextMessage message;
-  const auto byte_count_rule = [&] {
-    message.Append("; a ROM code has ")
-        .Append(kRomCodeDataBytes)
-        .Append(", or ")
-        .Append(kRomCodeBytes)
-        .Append(" with its check byte");
-  };
-  switch (words) {
-    case FaultWords::kNothingToRead:
-      message.Append("nothing to read");
-      break;
-    case FaultWords::kNoBytesInBrackets:
-      message.Append("no bytes between the braces");
-      break;
-    case FaultWords::kStray:
-      message.Append("not a hexadecimal digit or separator");
-      break;
-    case FaultWords::kBracketFollowed:
-      message.Append("nothing may follow the closing brace");
-      break;
-    case FaultWords::kBracketInside:
-      message.Append("a brace may only open the whole list");
-      break;
-    case FaultWords::kBracketUnopened:
-      message.Append("a closing brace without an opening one");
-      break;
-    case FaultWords::kBracketUnclosed:
-      message.Append("the opening brace is never closed");
-      break;
-    case FaultWords::kBracketNotUsed:
-      message.Append("no notation of a ROM code writes its bytes in these brackets");
-      break;
-    case FaultWords::kTwoSeparators:
-      message.Append("no byte between two separators");
-      break;
-    case FaultWords::kSeparatorFirst:
-      message.Append("no byte before this separator");
-      break;
-    case FaultWords::kSeparatorLast:
-      message.Append("no byte after this separator");
-      break;
-    case FaultWords::kNoDigitsAfterPrefix:
-      message.Append("no digits after 0x");
-      break;
-    case FaultWords::kMixedSeparators:
-      message.Append("not the same separator as the first one, ");
-      if (number == 0) {
-        message.Append("a blank");
-      } else {
-        const char mark[] = {'\'', static_cast<char>(number), '\''};
-        message.Append({mark, sizeof mark});
-      }
-      break;
-    case FaultWords::kLongByte:
-      message.Append("a separated byte has at most two digits");
-      break;
-    case FaultWords::kLongPrefixedByte:
-      message.Append("a byte after 0x has at most two digits");
-      break;
-    case FaultWords::kShortByte:
-      message.Append("between dots or hyphens every byte has two digits");
-      break;
-    case FaultWords::kDecimalByte:
-      message.Append("a byte in decimal is at most 255, without 0x");
-      break;
-    case FaultWords::kOddDigits:
-      message.Append(number).Append(
-          " digits in a row; without separators every byte needs two digits");
-      break;
-    case FaultWords::kTooFewBytes:
-      message.Append(number).Append(number == 1 ? " byte" : " bytes");
-      byte_count_rule();
-      break;
-    case FaultWords::kTooManyBytes:
-      message.Append("more than ").Append(kRomCodeBytes).Append(" bytes");
-      byte_count_rule();
-      break;
-    case FaultWords::kNumberLength:
-      if (number == 0) {
-        message.Append("more than ").Append(kCodeDigits);
-      } else {
-        message.Append(number);
-      }
-      message.Append(" digits after 0x; a ROM code as a number has ")
-          .Append(kCodeDigits)
-          .Append(" digits, or ")
-          .Append(kDataDigits)
-          .Append(" without its check byte");
-      break;
-    case FaultWords::kEveryBytePrefixed:
-      message.Append("every byte of a C array needs 0x");
-      break;
-    case FaultWords::kPrefixNotFirst:
-      message.Append("0x here, but not on the first byte");
-      break;
-    case FaultWords::kPrefixOnlyFirst:
-      message.Append("no 0x here, but on the first byte");
-      break;
-    case FaultWords::kQuotes:
-      message.Append("quotes around some bytes but not others");
-      break;
-    case FaultWords::kBareId:
-      message.Append("a 48-bit ID without its family code");
-      break;
-    case FaultWords::kNoCode:
-      message.Append("no ROM code in the text");
-      break;
-  }
-  return TextError{fault, position, character, message};
+  return TextError{fault, position, character, FaultMessage(words, number), words, number};
 }
 
 }  // namespace orvik

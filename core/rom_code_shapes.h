@@ -40,37 +40,6 @@ struct Reading {
   bool CheckByteIsRight() const { return right; }
 };
 
-// Where a notation breaks, with the words of its message, made only when it is shown.
-enum class FaultWords : std::uint8_t {
-  kNothingToRead,
-  kNoBytesInBrackets,
-  kStray,
-  kBracketFollowed,
-  kBracketInside,
-  kBracketUnopened,
-  kBracketUnclosed,
-  kBracketNotUsed,
-  kTwoSeparators,
-  kSeparatorFirst,
-  kSeparatorLast,
-  kNoDigitsAfterPrefix,
-  kMixedSeparators,  // number: the first separator's mark, or 0 for a blank
-  kLongByte,
-  kLongPrefixedByte,
-  kShortByte,
-  kDecimalByte,
-  kOddDigits,    // number: the digits
-  kTooFewBytes,  // number: the bytes
-  kTooManyBytes,
-  kNumberLength,  // number: the digits, or 0 for more than a code has
-  kEveryBytePrefixed,
-  kPrefixNotFirst,
-  kPrefixOnlyFirst,
-  kQuotes,
-  kBareId,
-  kNoCode,
-};
-
 struct Fault {
   TextFault fault = TextFault::kEmpty;
   FaultWords words = FaultWords::kNothingToRead;
@@ -119,7 +88,6 @@ struct ShapeOutcome {
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
   std::ptrdiff_t run_past = 0;     // tokens a run read from the cursor covers, if any
-  bool resumes_run = false;        // and the run goes on after them as a run of its own
 };
 
 struct ShapeSettings {
@@ -132,8 +100,6 @@ struct ShapeSettings {
   bool labels = true;
   // The cursor stands inside a run read from an earlier token, which no run starts in.
   bool inside_run = false;
-  // The cursor is where a run too long for its room goes on.
-  bool resumes_run = false;
 };
 
 // The bytes of a run as the records of runs weigh them: one separator, alike bytes.

@@ -74,14 +74,210 @@
     </message>
 </context>
 <context>
+    <name>orvik::ReaderWords</name>
+    <message>
+        <source>No ROM code in the text</source>
+        <translation>Kein ROM-Code im Text</translation>
+    </message>
+    <message>
+        <source>No ROM code: %1</source>
+        <translation>Kein ROM-Code: %1</translation>
+    </message>
+    <message>
+        <source>No ROM code: character %1 &apos;%2&apos;: %3</source>
+        <translation>Kein ROM-Code: Zeichen %1 „%2“: %3</translation>
+    </message>
+    <message>
+        <source>%1; a ROM code has %2, or %3 with its check byte</source>
+        <translation>%1; ein ROM-Code hat %2 Bytes, oder %3 mit seinem Prüfbyte</translation>
+    </message>
+    <message>
+        <source>nothing to read</source>
+        <translation>nichts zu lesen</translation>
+    </message>
+    <message>
+        <source>no bytes between the braces</source>
+        <translation>keine Bytes zwischen den Klammern</translation>
+    </message>
+    <message>
+        <source>not a hexadecimal digit or separator</source>
+        <translation>keine Hexadezimalziffer und kein Trennzeichen</translation>
+    </message>
+    <message>
+        <source>nothing may follow the closing brace</source>
+        <translation>nach der schließenden Klammer darf nichts folgen</translation>
+    </message>
+    <message>
+        <source>a brace may only open the whole list</source>
+        <translation>eine Klammer darf nur die ganze Liste öffnen</translation>
+    </message>
+    <message>
+        <source>a closing brace without an opening one</source>
+        <translation>eine schließende Klammer ohne öffnende</translation>
+    </message>
+    <message>
+        <source>the opening brace is never closed</source>
+        <translation>die öffnende Klammer wird nie geschlossen</translation>
+    </message>
+    <message>
+        <source>no notation of a ROM code writes its bytes in these brackets</source>
+        <translation>keine Schreibweise eines ROM-Codes setzt seine Bytes in diese Klammern</translation>
+    </message>
+    <message>
+        <source>no byte between two separators</source>
+        <translation>kein Byte zwischen zwei Trennzeichen</translation>
+    </message>
+    <message>
+        <source>no byte before this separator</source>
+        <translation>kein Byte vor diesem Trennzeichen</translation>
+    </message>
+    <message>
+        <source>no byte after this separator</source>
+        <translation>kein Byte nach diesem Trennzeichen</translation>
+    </message>
+    <message>
+        <source>no digits after 0x</source>
+        <translation>keine Ziffern nach 0x</translation>
+    </message>
+    <message>
+        <source>not the same separator as the first one, a blank</source>
+        <translation>nicht dasselbe Trennzeichen wie das erste, ein Leerzeichen</translation>
+    </message>
+    <message>
+        <source>not the same separator as the first one, &apos;%1&apos;</source>
+        <translation>nicht dasselbe Trennzeichen wie das erste, „%1“</translation>
+    </message>
+    <message>
+        <source>a separated byte has at most two digits</source>
+        <translation>ein getrenntes Byte hat höchstens zwei Ziffern</translation>
+    </message>
+    <message>
+        <source>a byte after 0x has at most two digits</source>
+        <translation>ein Byte nach 0x hat höchstens zwei Ziffern</translation>
+    </message>
+    <message>
+        <source>between dots or hyphens every byte has two digits</source>
+        <translation>zwischen Punkten oder Bindestrichen hat jedes Byte zwei Ziffern</translation>
+    </message>
+    <message>
+        <source>a byte in decimal is at most 255, without 0x</source>
+        <translation>ein Byte in Dezimal ist höchstens 255, ohne 0x</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n digits in a row; without separators every byte needs two digits</source>
+        <translation>
+            <numerusform>%n Ziffer in Folge; ohne Trennzeichen braucht jedes Byte zwei Ziffern</numerusform>
+            <numerusform>%n Ziffern in Folge; ohne Trennzeichen braucht jedes Byte zwei Ziffern</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>more than %1 bytes</source>
+        <translation>mehr als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>more than %1 digits after 0x; a ROM code as a number has %2 digits, or %3 without its check byte</source>
+        <translation>mehr als %1 Ziffern nach 0x; ein ROM-Code als Zahl hat %2 Ziffern, oder %3 ohne sein Prüfbyte</translation>
+    </message>
+    <message>
+        <source>%1 digits after 0x; a ROM code as a number has %2 digits, or %3 without its check byte</source>
+        <translation>%1 Ziffern nach 0x; ein ROM-Code als Zahl hat %2 Ziffern, oder %3 ohne sein Prüfbyte</translation>
+    </message>
+    <message>
+        <source>every byte of a C array needs 0x</source>
+        <translation>jedes Byte eines C-Arrays braucht 0x</translation>
+    </message>
+    <message>
+        <source>0x here, but not on the first byte</source>
+        <translation>hier 0x, aber nicht beim ersten Byte</translation>
+    </message>
+    <message>
+        <source>no 0x here, but on the first byte</source>
+        <translation>hier kein 0x, aber beim ersten Byte</translation>
+    </message>
+    <message>
+        <source>quotes around some bytes but not others</source>
+        <translation>Anführungszeichen um manche Bytes, aber nicht um andere</translation>
+    </message>
+    <message>
+        <source>a 48-bit ID without its family code</source>
+        <translation>eine 48-Bit-ID ohne ihren Familiencode</translation>
+    </message>
+    <message>
+        <source>no ROM code in the text</source>
+        <translation>kein ROM-Code im Text</translation>
+    </message>
+    <message>
+        <source>longer than %1 characters</source>
+        <translation>länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>two different ROM codes</source>
+        <translation>zwei verschiedene ROM-Codes</translation>
+    </message>
+    <message>
+        <source>1-Wire libraries</source>
+        <translation>1-Wire-Bibliotheken</translation>
+    </message>
+    <message>
+        <source>DigiTemp</source>
+        <translation>DigiTemp</translation>
+    </message>
+    <message>
+        <source>Arduino</source>
+        <translation>Arduino</translation>
+    </message>
+    <message>
+        <source>Linux kernel</source>
+        <translation>Linux-Kernel</translation>
+    </message>
+    <message>
+        <source>ESPHome</source>
+        <translation>ESPHome</translation>
+    </message>
+    <message>
+        <source>OWFS</source>
+        <translation>OWFS</translation>
+    </message>
+    <message>
+        <source>MicroPython</source>
+        <translation>MicroPython</translation>
+    </message>
+    <message>
+        <source>CircuitPython</source>
+        <translation>CircuitPython</translation>
+    </message>
+    <message>
+        <source>Python</source>
+        <translation>Python</translation>
+    </message>
+    <message>
+        <source>Tasmota</source>
+        <translation>Tasmota</translation>
+    </message>
+</context>
+<context>
     <name>orvik::RomCodeEntries</name>
     <message>
         <source>wrong check byte</source>
         <translation>falsches Prüfbyte</translation>
     </message>
     <message>
-        <source>one of two readings</source>
-        <translation>eine von zwei Lesarten</translation>
+        <source>%1, backwards</source>
+        <translation>%1, rückwärts</translation>
     </message>
 </context>
 <context>

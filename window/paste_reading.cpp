@@ -1,35 +1,37 @@
 #include "paste_reading.h"
 
-#include <QChar>
-#include <QList>
 #include <algorithm>
+#include <optional>
 
-#include <orvik/core/key_filter.h>
+#include <orvik/core/byte_text.h>
 #include <orvik/core/rom_code_reader.h>
+#include <orvik/core/text_characters.h>
 
 #include "box_text.h"
 
 namespace orvik {
 namespace {
 
-bool IsHexLetter(char32_t c) {
-  return FilterTypedChar(c) != 0;
-}
-
-bool HoldsWord(const QString& text) {
-  int letters = 0;
-  bool any_not_hex = false;
-  for (const char32_t c : text.toUcs4()) {
-    if (!QChar::isLetter(c)) {
-      letters = 0;
-      any_not_hex = false;
-      continue;
-    }
-    ++letters;
-    any_not_hex = any_not_hex || !IsHexLetter(c);
-    if (letters >= kWordLetters && any_not_hex) return true;
+// One byte's text, with blanks around it and perhaps 0x: one or two digits as typing reads
+// them (ф и с в у а count as A-F). Anything longer, were it given to the box, would put
+// part of something else there and leave the other boxes as they were.
+std::optional<QString> OneByteDigits(const QString& text) {
+  const std::u16string_view view = U16View(text);
+  std::size_t begin = 0;
+  std::size_t end = view.size();
+  while (begin < end && IsSpaceKind(KindOf(view[begin]))) ++begin;
+  while (end > begin && IsSpaceKind(KindOf(view[end - 1]))) --end;
+  constexpr std::size_t kPrefix = 2;  // 0x
+  if (end - begin > kPrefix && view[begin] == u'0' &&
+      (view[begin + 1] == u'x' || view[begin + 1] == u'X')) {
+    begin += kPrefix;
   }
-  return false;
+  const std::size_t digits = end - begin;
+  if (digits == 0 || digits > static_cast<std::size_t>(kByteTextLength)) return std::nullopt;
+  for (std::size_t k = begin; k < end; ++k) {
+    if (!TypedHexDigitValue(view[k])) return std::nullopt;
+  }
+  return text.mid(static_cast<qsizetype>(begin), static_cast<qsizetype>(digits));
 }
 
 bool TwoReadings(const FoundRomCode& found) {
@@ -81,10 +83,8 @@ PasteReading ReadPaste(const QString& text) {
   }
   const NotOneRomCode& not_one = std::get<NotOneRomCode>(one);
   if (not_one.error.fault == TextFault::kTwoCodes) return Choice(view, not_one.codes);
-  if (static_cast<std::size_t>(text.size()) > kMaxRomCodeTextLength || HoldsWord(text)) {
-    return PastedWords{};
-  }
-  return PastedForTheBox{};
+  if (std::optional<QString> digits = OneByteDigits(text)) return PastedByte{std::move(*digits)};
+  return PastedNothing{not_one.error};
 }
 
 }  // namespace orvik

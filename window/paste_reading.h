@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <orvik/core/rom_code.h>
+#include <orvik/core/text_error.h>
 
 namespace orvik {
 
@@ -29,24 +30,17 @@ struct PastedChoice {
 };
 inline constexpr std::size_t kMaxOfferedCodes = 24;
 
-// No code, and the text is words or a log line: nothing changes.
-struct PastedWords {};
+// No code, and more than one byte's text: no box changes, and the reader says why.
+struct PastedNothing {
+  TextError error;
+};
 
-// No code, and the text is meant for the one box: it goes through the key filter as if
-// typed, at most two digits.
-struct PastedForTheBox {};
+// The text of one byte at most (1A, ф1, 0x1A): its digits go into the one box as if typed.
+struct PastedByte {
+  QString digits;
+};
 
-using PasteReading = std::variant<PastedCode, PastedChoice, PastedWords, PastedForTheBox>;
-
-// Where a text holds no code, it is for the one box when it is short, no longer than any
-// notation of a code (kMaxRomCodeTextLength), and holds no word. A word is
-// kWordLetters letters or more in a row of which at least one is no hex digit as typing
-// reads letters (ф и с в у а count as A-F): "Data", "slave", "Searching". So a byte
-// with a prefix or a stray character ("zz12", "$1F", "ф1", "ab"), a code cut short or
-// with a typo ("28 1D 3C 6B 05 00 0G") and a word of hex letters ("cafe") go into the
-// box as typed before, while a log line, a label with words and any long text change
-// nothing, instead of giving the box the hex letters of their words.
-inline constexpr int kWordLetters = 4;
+using PasteReading = std::variant<PastedCode, PastedChoice, PastedNothing, PastedByte>;
 
 PasteReading ReadPaste(const QString& text);
 

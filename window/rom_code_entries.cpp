@@ -7,6 +7,7 @@
 #include <orvik/core/family_names.h>
 
 #include "box_text.h"
+#include "reader_words.h"
 
 namespace orvik {
 namespace {
@@ -33,9 +34,13 @@ QString RomCodeEntries::FamilyText(std::uint8_t family) {
 
 QAction* RomCodeEntries::Add(QMenu& menu, const RomCode& code, Reading reading) {
   QStringList marks;
+  // Of two readings of one text, whose each is, so that the user can tell which tool wrote it.
+  if (reading == Reading::kOneOfTwo) {
+    const QString tool = ReaderWords::Tool(code.notation);
+    marks << (code.reversed ? tr("%1, backwards").arg(tool) : tool);
+  }
   const bool wrong = code.Verdict() == CheckByteVerdict::kWrong;
   if (wrong) marks << tr("wrong check byte");
-  if (reading == Reading::kOneOfTwo) marks << tr("one of two readings");
   QString text = CodeText(code);
   if (!marks.isEmpty()) text += QStringLiteral(" (%1)").arg(marks.join(QStringLiteral(", ")));
   if (const QString family = FamilyText(code.bytes.front()); !family.isEmpty()) {

@@ -27,7 +27,8 @@ class RomCodeEntries {
   static QString FamilyText(std::uint8_t family);
 
   // A menu entry for the code: the code, with what the user must know before choosing it
-  // (a wrong check byte), then the family's name: "28 1D 3C 6B 05 00 00 9B — DS18B20".
+  // (whose reading it is, of two; a wrong check byte), then the family's name:
+  // "28 1D 3C 6B 05 00 00 9B — DS18B20", "28 00 00 05 6B 3C 1D 00 (OWFS) — DS18B20".
   enum class Reading { kSure, kOneOfTwo };  // kOneOfTwo: the same text reads two ways
   static QAction* Add(QMenu& menu, const RomCode& code, Reading reading = Reading::kSure);
 

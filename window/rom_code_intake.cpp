@@ -6,9 +6,11 @@
 
 #include <orvik/core/byte_text.h>
 
+#include "balloon.h"
 #include "box_text.h"
 #include "input_box.h"
 #include "paste_reading.h"
+#include "reader_words.h"
 #include "rom_code_entries.h"
 
 namespace orvik {
@@ -32,19 +34,21 @@ RomCodeIntake::RomCodeIntake(const InputBoxes& inputs, QLineEdit& result, QObjec
 }
 
 bool RomCodeIntake::Paste(int box, const QString& text) {
-  return std::visit(Overloaded{
-                        [&](const PastedCode& pasted) {
-                          Fill(pasted.code, Source::kPaste);
-                          return true;
-                        },
-                        [&](const PastedChoice& choice) {
-                          OfferChoice(box, choice);
-                          return true;
-                        },
-                        [](const PastedWords&) { return true; },
-                        [](const PastedForTheBox&) { return false; },
-                    },
-                    ReadPaste(text));
+  std::visit(
+      Overloaded{
+          [&](const PastedCode& pasted) { Fill(pasted.code, Source::kPaste, box); },
+          [&](const PastedChoice& choice) { OfferChoice(box, choice); },
+          [&](const PastedNothing& nothing) { Tell(box, ReaderWords::WhyNoCode(nothing.error)); },
+          [&](const PastedByte& byte) { inputs_[box]->InsertFiltered(byte.digits); },
+      },
+      ReadPaste(text));
+  return true;
+}
+
+// At the box, in a balloon, once the paste is over: after the menu it may have come from.
+void RomCodeIntake::Tell(int box, const QString& text) {
+  QMetaObject::invokeMethod(
+      this, [this, box, text] { Balloon::Show(inputs_[box], text); }, Qt::QueuedConnection);
 }
 
 // Opened, not run: the window goes on answering, and the choice arrives as a signal.
@@ -60,7 +64,7 @@ void RomCodeIntake::OfferChoice(int box, const PastedChoice& choice) {
         *menu, offered.code,
         offered.uncertain ? RomCodeEntries::Reading::kOneOfTwo : RomCodeEntries::Reading::kSure);
     connect(entry, &QAction::triggered, this,
-            [this, code = offered.code] { Fill(code, Source::kPaste); });
+            [this, box, code = offered.code] { Fill(code, Source::kPaste, box); });
   }
   if (choice.more) RomCodeEntries::AddNote(*menu, tr("More codes in the text are not listed."));
   // A menu hides before its entry is triggered: whether one was is known after.
@@ -77,7 +81,7 @@ void RomCodeIntake::OfferChoice(int box, const PastedChoice& choice) {
   menu->popup(at->mapToGlobal(QPoint(0, at->height())));
 }
 
-void RomCodeIntake::Fill(const RomCode& code, Source source) {
+void RomCodeIntake::Fill(const RomCode& code, Source source, int box) {
   for (int k = 0; k < layout::kInputBoxes; ++k) {
     inputs_[k]->setText(qt::FormatByteText(code.bytes[k]));
   }
@@ -85,6 +89,10 @@ void RomCodeIntake::Fill(const RomCode& code, Source source) {
   inputs_.back()->setFocus(Qt::TabFocusReason);
   filled_ = code;
   filled_from_ = source;
+  // Said now, not only after the calculation: the user may be about to write it to a key.
+  if (code.Verdict() == CheckByteVerdict::kWrong) {
+    Tell(box, CheckByteNote(*code.check_byte, code.RightCheckByte()));
+  }
 }
 
 void RomCodeIntake::Calculated(const RomCode& calculated) {

@@ -32,14 +32,15 @@ class RomCodeIntake : public QObject {
   // The Paste handler of input box `box` (0 for Text1), which reads the text whole
   // (ReadPaste): one code fills the boxes; several codes, or one that reads two ways, open
   // a menu of them at the box, and the one chosen fills the boxes (Escape fills nothing);
-  // words change nothing. False for text meant for the one box, which the box then
-  // filters as typed.
+  // one byte's text goes into the box as typed; anything else changes no box, and a balloon
+  // at the box says why. Always true: the box itself inserts nothing.
   bool Paste(int box, const QString& text);
 
   // Writes the code into Text1 ... Text7, each box as an edit, so the result goes stale; the
   // focus ends in Text7 as after typing the fourteen digits. The check byte is not written:
-  // the button computes it, and then Calculated says whether this one was right.
-  void Fill(const RomCode& code, Source source);
+  // the button computes it, and then Calculated says whether this one was right; a wrong one
+  // is also said at once, in a balloon at box `box`.
+  void Fill(const RomCode& code, Source source, int box = layout::kInputBoxes - 1);
 
   // After a calculation, of the boxes' bytes and their check byte: when they are the code
   // that the last Fill wrote and that came with a check byte, the result box's tooltip and
@@ -53,6 +54,7 @@ class RomCodeIntake : public QObject {
 
  private:
   void OfferChoice(int box, const PastedChoice& choice);
+  void Tell(int box, const QString& text);
   QString CheckByteNote(std::uint8_t given, std::uint8_t right) const;
   void NameFamily();
 

@@ -145,6 +145,8 @@ std::vector<ToolLineRow> ToolLineRows() {
       {"a sentence of short words before the label",
        u"we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B", "28 1D 3C 6B 05 00 00 9B",
        kRight, separated},
+      {"a quote after a number before the code: no list of quoted bytes",
+       u"cable 5' 28 1D 3C 6B 05 00 00 9B", "28 1D 3C 6B 05 00 00 9B", kRight, separated},
       {"Python bytes with every named escape", uR"(b'(\r\n\t\\\'"\x8a')", "28 0D 0A 09 5C 27 22 8A",
        kRight, RomCodeNotation::kBytesRepr},
 

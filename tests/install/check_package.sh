@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package the way a packager would, from a release build without the
 # tests and the benchmarks, unpacks it into a scratch root and checks what it holds and
-# what it depends on.
+# what it depends on, and that lintian finds no error and no warning in it.
 # Usage: check_package.sh SOURCE_DIR SCRATCH_DIR VERSION GENERATOR CXX_COMPILER
 set -euo pipefail
 source_dir=$1
@@ -46,10 +46,16 @@ expected_files=$(sort <<EOF
 ./usr/bin/orvik
 ./usr/bin/romcrc
 ./usr/share/applications/org.orvik.Orvik.desktop
+./usr/share/bash-completion/completions/romcrc
+./usr/share/doc/orvik/changelog.gz
+./usr/share/doc/orvik/copyright
 ./usr/share/icons/hicolor/32x32/apps/org.orvik.Orvik.png
 ./usr/share/icons/hicolor/64x64/apps/org.orvik.Orvik.png
 ./usr/share/icons/hicolor/scalable/apps/org.orvik.Orvik.svg
+./usr/share/man/man1/orvik.1.gz
+./usr/share/man/man1/romcrc.1.gz
 ./usr/share/metainfo/org.orvik.Orvik.metainfo.xml
+./usr/share/zsh/vendor-completions/_romcrc
 EOF
 )
 packaged_files=$(cd "$root" && find . -type f | sort)
@@ -89,6 +95,11 @@ done
 if echo "$depends" | grep -Eq 'libasan|libubsan|libtsan|liblsan'; then
   fail "the release package depends on a sanitizer runtime"
 fi
+
+# Every tag is shown; errors and warnings fail. lintian warns on stderr when run as root.
+echo "lintian $deb:"
+lintian --fail-on error,warning --display-info --pedantic "$deb" 2> >(grep -v 'root privileges' >&2) ||
+  fail "lintian finds errors or warnings in the package"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package $deb is complete"

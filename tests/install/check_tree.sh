@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks an installed Orvik tree as a desktop sees it: the desktop entry and the
+# Checks an installed Orvik tree as a desktop and a shell see it: the desktop entry and the
 # metainfo validate, the entry starts an installed program whose window it matches and
-# names the installed icon, the icon is there at every size, and the programs are the
-# ones the metainfo provides.
+# names the installed icon, the icon is there at every size, the programs are the ones the
+# metainfo provides, each has its manual page, romcrc's completion offers what it takes,
+# and the changelog's newest release is this one.
 # Usage: check_tree.sh PREFIX VERSION   (PREFIX holds bin/ and share/)
 set -euo pipefail
 prefix=$1
@@ -68,6 +69,35 @@ done
 newest_release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
 [ "$newest_release" = "$version" ] ||
   fail "newest release in the metainfo is $newest_release, the project is $version"
+
+# Both programs state LICENSE's copyright in their --version, without a window system.
+copyright=$(grep -m1 '^Copyright ' "$here/../../LICENSE")
+for program in $installed; do
+  stated=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version | sed -n 2p)
+  [ "$stated" = "$copyright" ] || fail "$program --version states '$stated', LICENSE '$copyright'"
+  "$here/check_manual_page.sh" "$prefix/bin/$program" "$prefix/share/man/man1/$program.1.gz" ||
+    fail "the manual page of $program"
+done
+"$here/check_bash_completion.sh" "$prefix/share/bash-completion/completions/romcrc" ||
+  fail "romcrc's bash completion"
+"$here/check_zsh_completion.zsh" "$prefix/share/zsh/vendor-completions/_romcrc" ||
+  fail "romcrc's zsh completion"
+
+doc=$prefix/share/doc/orvik
+grep -qx "Copyright: ${copyright#Copyright (c) }" "$doc/copyright" ||
+  fail "$doc/copyright does not hold LICENSE's copyright"
+changelog=$doc/changelog.gz
+if ! gzip -t "$changelog" 2>/dev/null; then
+  fail "$changelog is no gzip file"
+else
+  changelog_version=$(gzip -dc "$changelog" | dpkg-parsechangelog -l - -S Version)
+  changelog_date=$(date -u -d "$(gzip -dc "$changelog" | dpkg-parsechangelog -l - -S Date)" +%F)
+  metainfo_date=$(grep -o -m1 '<release version="[^"]*" date="[^"]*"' "$metainfo" | cut -d'"' -f4)
+  [ "$changelog_version" = "$version" ] ||
+    fail "newest release in the changelog is $changelog_version, the project is $version"
+  [ "$changelog_date" = "$metainfo_date" ] ||
+    fail "the changelog dates the release $changelog_date, the metainfo $metainfo_date"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed tree at $prefix is complete and valid"

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
@@ -93,6 +94,16 @@ inline const std::pair<InsertPath, const char*> kInsertPaths[] = {
     {InsertPath::Drop, "drop"},
     {InsertPath::InputMethod, "input method"},
 };
+
+// The balloon a tooltip shows, as the user sees it; empty while none is up.
+inline QString ShownBalloon() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible()) {
+      return static_cast<QLabel*>(widget)->text();
+    }
+  }
+  return {};
+}
 
 // The paths that paste or drop; typing and input methods bring characters, not codes.
 inline bool IsPaste(InsertPath path) {

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 #include "form_driver.h"
 #include "window_requests.h"
@@ -56,7 +57,6 @@ class TestForm1 : public QObject {
   void insertionReplacesTheSelection_data();
   void insertionReplacesTheSelection();
   void typingRunsOnThroughTheBoxes();
-  void pastedTextStaysInItsBox();
   void typingOverAnOldCodeReplacesIt();
 
   void wholeCodeFillsTheBoxes_data();
@@ -384,41 +384,40 @@ void TestForm1::insertedText_data() {
   QTest::addColumn<Path>("path");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  const std::pair<const char*, std::pair<QString, QString>> cases[] = {
-      {"digits", {"42", "42"}},
-      {"lower case becomes upper case", {"bf", "BF"}},
-      {"Russian-layout letters become A-F", {QStringLiteral(u"фИ"), "AB"}},
-      {"Russian-layout letters of keys C to F", {QStringLiteral(u"уВ"), "ED"}},
-      {"letters beyond F are dropped", {QStringLiteral(u"GzЖыЁ"), ""}},
-      {"characters between 9 and A are dropped", {":;<=>?@", ""}},
-      {"blanks and control characters are dropped", {" \t\r\n\x01\x16", ""}},
-      {"one digit among rejects", {"x7!", "7"}},
-      {"look-alikes of hex digits are dropped", {QStringLiteral(u"Ａ٣Łà𝟘"), ""}},
-      {"formatting and private-use characters are dropped",
-       {QStringLiteral(u"\u200d\u200e\ufeff\ue000"), ""}},
-      {"characters beyond the basic plane are dropped", {QStringLiteral(u"😀"), ""}},
-      {"accepted after rejects", {QStringLiteral(u"\u00e0Жc\u200d9"), "C9"}},
-      {"stray letters, then digits", {"zz12", "12"}},
-      {"a Russian-layout letter and a digit", {QStringLiteral(u"ф1"), "A1"}},
+  struct Case {
+    const char* name;
+    QString text;
+    std::optional<QString> typed;  // through the key filter; none where typing runs on
+    QString pasted;                // only one byte's text gets in; anything else changes no box
   };
-  // Pasted text that reads as no whole ROM code: the first two digits, in the one box.
-  const std::pair<const char*, std::pair<QString, QString>> noWholeCodes[] = {
-      {"no whole code: six bytes", {"28 1D 3C 6B 05 00", "28"}},
-      {"no whole code: nine bytes", {"28 1D 3C 6B 05 00 00 9B 00", "28"}},
-      {"no whole code: a stray letter", {"28 1D 3C 6B 05 00 0G", "28"}},
-      {"no whole code: an odd digit count", {"281D3C6B05000", "28"}},
-      {"no whole code: mixed separators", {"28:1D.3C:6B:05:00:00", "28"}},
-      // Words, which once gave the box their hex letters, change nothing.
-      {"words: a log line", {"Searching the 1-Wire LAN", ""}},
-      {"words: a label before a byte", {"Data: 7B", ""}},
+  const Case cases[] = {
+      {"digits", "42", "42", "42"},
+      {"lower case becomes upper case", "bf", "BF", "BF"},
+      {"Russian-layout letters become A-F", QStringLiteral(u"фИ"), "AB", "AB"},
+      {"Russian-layout letters of keys C to F", QStringLiteral(u"уВ"), "ED", "ED"},
+      {"a Russian-layout letter and a digit", QStringLiteral(u"ф1"), "A1", "A1"},
+      {"a byte with 0x and blanks around it", " 0x1a\n", std::nullopt, "1A"},
+      {"letters beyond F are dropped", QStringLiteral(u"GzЖыЁ"), "", ""},
+      {"characters between 9 and A are dropped", ":;<=>?@", "", ""},
+      {"blanks and control characters are dropped", " \t\r\n\x01\x16", "", ""},
+      {"one digit among rejects", "x7!", "7", ""},
+      {"look-alikes of hex digits are dropped", QStringLiteral(u"Ａ٣Łà𝟘"), "", ""},
+      {"formatting and private-use characters are dropped",
+       QStringLiteral(u"\u200d\u200e\ufeff\ue000"), "", ""},
+      {"characters beyond the basic plane are dropped", QStringLiteral(u"😀"), "", ""},
+      {"accepted after rejects", QStringLiteral(u"\u00e0Жc\u200d9"), "C9", ""},
+      {"stray letters, then digits", "zz12", "12", ""},
+      // More than a byte and no code: before, its first digits went in beside the old bytes.
+      {"six bytes", "28 1D 3C 6B 05 00", std::nullopt, ""},
+      {"a stray letter in a code", "28 1D 3C 6B 05 00 0G", std::nullopt, ""},
+      {"words: a label before a byte", "Data: 7B", std::nullopt, ""},
+      {"digits of three bytes", "123456", std::nullopt, ""},
   };
   for (const auto& [path, pathName] : kInsertPaths) {
-    for (const auto& [name, texts] : cases) {
-      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
-    }
-    if (!IsPaste(path)) continue;
-    for (const auto& [name, texts] : noWholeCodes) {
-      QTest::addRow("%s: %s", pathName, name) << path << texts.first << texts.second;
+    for (const Case& c : cases) {
+      if (!IsPaste(path) && !c.typed) continue;
+      QTest::addRow("%s: %s", pathName, c.name)
+          << path << c.text << (IsPaste(path) ? c.pasted : *c.typed);
     }
   }
 }
@@ -469,12 +468,6 @@ void TestForm1::typingRunsOnThroughTheBoxes() {
   driver_.Type("e");  // a fifteenth digit: the box is full and the focus stays
   QCOMPARE(driver_.Box(7)->text(), "CD");
   QCOMPARE(driver_.FocusName(), "Text7");
-}
-
-void TestForm1::pastedTextStaysInItsBox() {
-  driver_.PasteByKeys("123456");
-  QCOMPARE(driver_.InputTexts(), (QStringList{"12", "", "", "", "", "", ""}));
-  QCOMPARE(driver_.FocusName(), "Text2");
 }
 
 void TestForm1::typingOverAnOldCodeReplacesIt() {

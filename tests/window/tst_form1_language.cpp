@@ -8,8 +8,12 @@
 #include <QTest>
 #include <optional>
 
+#include <orvik/core/rom_code_notations.h>
+#include <orvik/core/text_error.h>
 #include <orvik/window/translations.h>
+
 #include "form_driver.h"
+#include "reader_words.h"
 
 namespace {
 
@@ -19,17 +23,21 @@ struct Language {
   const char16_t* copy_rom_code;  // Orvik's own entry
   const char16_t* id_byte_3;      // the accessible name of Text4
   const char16_t* calculate;      // the button's accessible name; its caption stays
+  const char16_t* no_code;        // the balloon at a paste of words
 };
 
 constexpr Language kLanguages[] = {
-    {"ru_RU", u"В&ставить", u"Копировать ROM-код", u"Байт ID 3", u"Подсчет"},
-    {"en_US", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate"},
-    {"de_DE", u"Einf&ügen", u"ROM-Code kopieren", u"ID-Byte 3", u"Berechnen"},
-    {"uk_UA", u"&Вставити", u"Копіювати ROM-код", u"Байт ID 3", u"Обчислити"},
+    {"ru_RU", u"В&ставить", u"Копировать ROM-код", u"Байт ID 3", u"Подсчет",
+     u"В тексте нет ROM-кода"},
+    {"en_US", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate", u"No ROM code in the text"},
+    {"de_DE", u"Einf&ügen", u"ROM-Code kopieren", u"ID-Byte 3", u"Berechnen",
+     u"Kein ROM-Code im Text"},
+    {"uk_UA", u"&Вставити", u"Копіювати ROM-код", u"Байт ID 3", u"Обчислити",
+     u"У тексті немає ROM-коду"},
     // Qt speaks French; Orvik has no French and stays in English.
-    {"fr_FR", u"Co&ller", u"Copy ROM code", u"ID byte 3", u"Calculate"},
+    {"fr_FR", u"Co&ller", u"Copy ROM code", u"ID byte 3", u"Calculate", u"No ROM code in the text"},
     // The locale of a bare environment (LANG=C.UTF-8).
-    {"C", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate"},
+    {"C", u"&Paste", u"Copy ROM code", u"ID byte 3", u"Calculate", u"No ROM code in the text"},
 };
 
 std::optional<Language> LanguageOf(const QLocale& locale) {
@@ -60,6 +68,7 @@ class TestForm1Language : public QObject {
   void speaksTheLanguage();
   void followsTheSystemLocale_data();
   void followsTheSystemLocale();
+  void readerWordsInEnglishAreTheReaders();
 
  private:
   void AddRow(const Language& language);
@@ -76,7 +85,8 @@ void TestForm1Language::AddRow(const Language& language) {
   QTest::newRow(language.locale) << QString::fromUtf16(language.paste)
                                  << QString::fromUtf16(language.copy_rom_code)
                                  << QString::fromUtf16(language.id_byte_3)
-                                 << QString::fromUtf16(language.calculate);
+                                 << QString::fromUtf16(language.calculate)
+                                 << QString::fromUtf16(language.no_code);
 }
 
 // The window, made under the installed translations: a right click into a box opens its
@@ -86,6 +96,7 @@ void TestForm1Language::CheckLanguage() {
   QFETCH(QString, copyRomCode);
   QFETCH(QString, idByte3);
   QFETCH(QString, calculate);
+  QFETCH(QString, noCode);
   QVERIFY(driver_.Start());
   QLineEdit* box = driver_.Box(1);
   const QPoint at = box->rect().center();
@@ -106,6 +117,12 @@ void TestForm1Language::CheckLanguage() {
   }
   QCOMPARE(captions, QStringList({"Family code", "CRC", "ID"}));
   QCOMPARE(driver_.Button()->text(), QStringLiteral(u"Подсчет"));
+
+  // Why a paste filled nothing, at the box.
+  QApplication::activePopupWidget()->close();
+  driver_.Box(2)->setFocus();
+  QVERIFY(driver_.Insert(InsertPath::CtrlV, 2, QStringLiteral("Searching the 1-Wire LAN")));
+  QTRY_COMPARE(ShownBalloon(), noCode);
 }
 
 void TestForm1Language::speaksTheLanguage_data() {
@@ -114,11 +131,12 @@ void TestForm1Language::speaksTheLanguage_data() {
   QTest::addColumn<QString>("copyRomCode");
   QTest::addColumn<QString>("idByte3");
   QTest::addColumn<QString>("calculate");
+  QTest::addColumn<QString>("noCode");
   for (const Language& language : kLanguages) {
     QTest::newRow(language.locale)
         << QString::fromLatin1(language.locale) << QString::fromUtf16(language.paste)
         << QString::fromUtf16(language.copy_rom_code) << QString::fromUtf16(language.id_byte_3)
-        << QString::fromUtf16(language.calculate);
+        << QString::fromUtf16(language.calculate) << QString::fromUtf16(language.no_code);
   }
 }
 
@@ -135,6 +153,7 @@ void TestForm1Language::followsTheSystemLocale_data() {
   QTest::addColumn<QString>("copyRomCode");
   QTest::addColumn<QString>("idByte3");
   QTest::addColumn<QString>("calculate");
+  QTest::addColumn<QString>("noCode");
   const std::optional<Language> language = LanguageOf(QLocale::system());
   QVERIFY2(language, qPrintable("no row for " + QLocale::system().name()));
   AddRow(*language);
@@ -143,6 +162,23 @@ void TestForm1Language::followsTheSystemLocale_data() {
 void TestForm1Language::followsTheSystemLocale() {
   const orvik::Translations translations;
   CheckLanguage();
+}
+
+// Untranslated, the window's words for why a code was not read are the reader's English, word
+// for word, and its names of the tools those of the table of notations.
+void TestForm1Language::readerWordsInEnglishAreTheReaders() {
+  for (std::size_t k = 0; k < orvik::kFaultWordsCount; ++k) {
+    const auto words = static_cast<orvik::FaultWords>(k);
+    for (const std::size_t number :
+         {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{':'}}) {
+      QCOMPARE(orvik::ReaderWords::Words(words, number),
+               QString::fromUtf8(orvik::FaultMessage(words, number).view()));
+    }
+  }
+  for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
+    QCOMPARE(orvik::ReaderWords::Tool(record.notation),
+             QString::fromUtf8(record.tool.data(), record.tool.size()));
+  }
 }
 
 QTEST_MAIN(TestForm1Language)

@@ -256,6 +256,9 @@ class TestForm1Menus : public QObject {
   void pasteReadWhole();
   void wordsChangeNothing_data();
   void wordsChangeNothing();
+  void pasteThatFillsNothingSaysWhy_data();
+  void pasteThatFillsNothingSaysWhy();
+  void wrongCheckByteIsSaidAtOnce();
   void severalCodesOfferAChoice_data();
   void severalCodesOfferAChoice();
   void declinedChoiceGivesTheClickedBoxBack_data();
@@ -440,12 +443,8 @@ void TestForm1Menus::pasteReadWhole_data() {
       << "Attaching one wire slave 28.0000056b3c1d crc 9b\n"
          "Attaching one wire slave 28.0000056b3c1d crc 9b\n"
       << kWorkedBoxes;
-  QTest::newRow("a short paste goes into the one box")
-      << "zz12" << QStringList{"12", "", "", "", "", "", ""};
-  QTest::newRow("a byte with a prefix goes into the one box")
-      << "$1f" << QStringList{"1F", "", "", "", "", "", ""};
-  QTest::newRow("a word of hex digits goes into the one box")
-      << "cafe" << QStringList{"CA", "", "", "", "", "", ""};
+  QTest::newRow("one byte goes into the one box")
+      << "0x1f" << QStringList{"1F", "", "", "", "", "", ""};
 }
 
 void TestForm1Menus::pasteReadWhole() {
@@ -489,6 +488,51 @@ void TestForm1Menus::wordsChangeNothing() {
   QCOMPARE(driver_.Box(8)->text(), "9B");
   QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
   QCOMPARE(driver_.FocusName(), "Text4");
+}
+
+// A paste of more than one byte's text that is no code changes no box (before, its first digits
+// went in beside the old bytes, and Подсчет gave the CRC of a code the user never had), and a
+// balloon at the box says why in the reader's words.
+void TestForm1Menus::pasteThatFillsNothingSaysWhy_data() {
+  QTest::addColumn<Path>("path");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("balloon");
+  const std::pair<QString, QString> rows[] = {
+      {"Searching the 1-Wire LAN", "No ROM code in the text"},
+      {"10 FF 19 20 01", "No ROM code: 5 bytes; a ROM code has 7, or 8 with its check byte"},
+      {"3A FF 19 2O 01 16 03",
+       "No ROM code: character 11 'O': not a hexadecimal digit or separator"},
+      {"$1f", "No ROM code: character 1 '$': not a hexadecimal digit or separator"},
+      {"72 01 4b 46 7f ff 0e 10 57 : crc=57 YES", "No ROM code in the text"},  // w1_slave
+      {"00000000: 2801 4b46 7fff 0e10  (.KF....", "No ROM code in the text"},  // xxd
+  };
+  for (const auto& [path, pathName] : kPastePaths) {
+    for (const auto& [text, balloon] : rows) {
+      QTest::addRow("%s: %s", pathName, qPrintable(text.left(24))) << path << text << balloon;
+    }
+  }
+}
+
+void TestForm1Menus::pasteThatFillsNothingSaysWhy() {
+  QFETCH(Path, path);
+  QFETCH(QString, text);
+  QFETCH(QString, balloon);
+  if (!PlatformHas(path)) QSKIP("no selection to paste with the middle button here");
+  driver_.Type("281d3c6b050000");
+  driver_.ClickButton();
+  driver_.Box(4)->setFocus();
+  QVERIFY(driver_.Insert(path, 4, text));
+  QTRY_COMPARE(ShownBalloon(), balloon);
+  QCOMPARE(driver_.InputTexts(), kWorkedBoxes);
+  QCOMPARE(driver_.ShownResultBackground(), driver_.FreshColour());
+}
+
+// Said at once, not only after Подсчет: the code may be about to go onto a key.
+void TestForm1Menus::wrongCheckByteIsSaidAtOnce() {
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, "28 1D 3C 6B 05 00 00 9C"));
+  QTRY_COMPARE(ShownBalloon(), "The pasted check byte 9C is wrong; the right one is 9B.");
+  QCOMPARE(driver_.InputTexts(), kWorkedBoxes);
 }
 
 void TestForm1Menus::severalCodesOfferAChoice_data() {
@@ -614,11 +658,10 @@ void TestForm1Menus::codeThatReadsTwoWaysOffersBoth() {
   QVERIFY(driver_.Insert(Path::CtrlV, 1, "28.123456789012.00"));
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
-  QCOMPARE(
-      EntryTexts(menu),
-      (QStringList{"(note) The pasted text reads as either code:",
-                   "28 12 90 78 56 34 12 00 (wrong check byte, one of two readings) — DS18B20",
-                   "28 12 34 56 78 90 12 00 (wrong check byte, one of two readings) — DS18B20"}));
+  QCOMPARE(EntryTexts(menu),
+           (QStringList{"(note) The pasted text reads as either code:",
+                        "28 12 90 78 56 34 12 00 (Linux kernel, wrong check byte) — DS18B20",
+                        "28 12 34 56 78 90 12 00 (OWFS, wrong check byte) — DS18B20"}));
   QTest::keyClick(menu, Qt::Key_Up);
   QTest::keyClick(menu, Qt::Key_Return);
   QCOMPARE(driver_.InputTexts(), (QStringList{"28", "12", "34", "56", "78", "90", "12"}));

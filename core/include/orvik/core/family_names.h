@@ -2,9 +2,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace orvik {
+
+struct FamilyRecord {
+  std::uint8_t code;
+  std::string_view name;  // part numbers, separated by '/' where one code serves several
+};
+
+// The common devices, in the order of their family codes.
+std::span<const FamilyRecord> CommonFamilies();
 
 // The device that a family code stands for, in the maker's part numbers ("DS18B20"); nothing
 // for a family not in the table of common devices.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,13 +54,53 @@ class TextMessage {
   std::size_t size_ = 0;
 };
 
+// The words of an error's message, as a key, so that the window can say them in the user's
+// language; FaultMessage gives them in English.
+enum class FaultWords : std::uint8_t {
+  kNothingToRead,
+  kNoBytesInBrackets,
+  kStray,
+  kBracketFollowed,
+  kBracketInside,
+  kBracketUnopened,
+  kBracketUnclosed,
+  kBracketNotUsed,
+  kTwoSeparators,
+  kSeparatorFirst,
+  kSeparatorLast,
+  kNoDigitsAfterPrefix,
+  kMixedSeparators,  // number: the first separator's mark, or 0 for a blank
+  kLongByte,
+  kLongPrefixedByte,
+  kShortByte,
+  kDecimalByte,
+  kOddDigits,    // number: the digits
+  kTooFewBytes,  // number: the bytes
+  kTooManyBytes,
+  kNumberLength,  // number: the digits, or 0 for more than a code has
+  kEveryBytePrefixed,
+  kPrefixNotFirst,
+  kPrefixOnlyFirst,
+  kQuotes,
+  kBareId,
+  kNoCode,
+  kTooLong,   // number: the most characters a text of one code may have
+  kTwoCodes,  // the message goes on with the two codes
+};
+inline constexpr std::size_t kFaultWordsCount = static_cast<std::size_t>(FaultWords::kTwoCodes) + 1;
+
+// The words in English, lower case, as romcrc prints them.
+TextMessage FaultMessage(FaultWords words, std::size_t number);
+
 struct TextError {
   TextFault fault = TextFault::kEmpty;
   // Counted in characters (code points) from 0: the offending character, or, when there is
   // none (the text ended too early), where one was missing.
   std::size_t position = 0;
   std::optional<char32_t> character;
-  TextMessage message;  // English, lower case, without the position
+  TextMessage message;                            // English, lower case, without the position
+  FaultWords words = FaultWords::kNothingToRead;  // the message's, as a key
+  std::size_t number = 0;                         // the number the words hold, if any
 };
 
 }  // namespace orvik
