@@ -503,6 +503,13 @@ void TestForm1Menus::pasteThatFillsNothingSaysWhy_data() {
       {"3A FF 19 2O 01 16 03",
        "No ROM code: character 11 'O': not a hexadecimal digit or separator"},
       {"$1f", "No ROM code: character 1 '$': not a hexadecimal digit or separator"},
+      // A typo is said where it is, never read as a shifted code or seven bytes and a word.
+      {"2O 1D 3C 6B 05 00 00 9B",
+       "No ROM code: character 2 'O': not a hexadecimal digit or separator"},
+      {"28 1D 3C 6B 05 00 00 9G",
+       "No ROM code: character 23 'G': not a hexadecimal digit or separator"},
+      {"ROM #0 : 281D3C6BO5OOOO9B",
+       "No ROM code: character 18 'O': not a hexadecimal digit or separator"},
       {"72 01 4b 46 7f ff 0e 10 57 : crc=57 YES", "No ROM code in the text"},  // w1_slave
       {"00000000: 2801 4b46 7fff 0e10  (.KF....", "No ROM code in the text"},  // xxd
   };
@@ -835,6 +842,9 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), kOtherBoxes);
   QCOMPARE(driver_.FocusName(), "Text7");
+  // A bad read is said at once, before Подсчет.
+  QTRY_COMPARE(ShownBalloon(),
+               "The check byte read from the bus, 84, is wrong: a bad read. The right one is 83.");
   QCOMPARE(driver_.Box(1)->toolTip(), "Family 10: DS18S20");
   // Stale, as after any edit.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
