@@ -91,9 +91,7 @@ Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
       reading.bytes[kRomCodeDataBytes] = written[kRomCodeDataBytes];
       break;
   }
-  reading.right =
-      reading.has_check_byte && ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes)) ==
-                                    reading.bytes[kRomCodeDataBytes];
+  reading.crc = ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes));
   return reading;
 }
 

@@ -35,9 +35,9 @@ struct Reading {
   bool sole_record;   // no other record reads the same text
   bool conventional;  // no convention of its record is broken
   bool self_describing;
-  bool right;  // the check byte is the CRC of the seven, computed once
+  std::uint8_t crc;  // of the seven, computed once: the right check byte
 
-  bool CheckByteIsRight() const { return right; }
+  bool CheckByteIsRight() const { return has_check_byte && crc == bytes[kRomCodeDataBytes]; }
 };
 
 struct Fault {

@@ -102,6 +102,7 @@ void CheckFound(const orvik::FoundRomCode& found, std::size_t characters) {
   CheckVerdict(found);
   Require(found.length > 0 && found.position + found.length <= characters);
   Require(found.uncertain == found.other_reading.has_value());
+  Require(found.right_check_byte == found.code.RightCheckByte());
   CheckCanonicalForm(found);
 }
 
