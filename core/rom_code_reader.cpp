@@ -176,6 +176,14 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     }
     const TokenCursor at(window, index);
     shapes.inside_run = index < run_until;
+    if (IsByteOfARunReadAlready(at, shapes)) {
+      if (report) {
+        report->Note(token);
+        report->Leftover(token);
+      }
+      ++index;
+      continue;
+    }
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
     if (outcome.run_past > 0) run_until = std::max(run_until, index + outcome.run_past);
     if (report) {

@@ -136,6 +136,10 @@ void ReadDigits(const DigitsWord& word, ShapeCode& code);
 // Whether a token can begin any shape: most tokens of free text cannot, which spares them the
 // shapes.
 bool CanStartShape(const Token& token);
+// A byte of a run that a shape read from an earlier token covers: to free text that run's,
+// where only a name could start (and a word of digits needs more than a byte's), so nothing
+// is tried at it.
+bool IsByteOfARunReadAlready(const TokenCursor& at, const ShapeSettings& settings);
 
 ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings);
 
