@@ -1,8 +1,9 @@
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <orvik/core/family_names.h>
 #include <orvik/core/hex_bytes.h>
@@ -13,12 +14,8 @@ using orvik::WrittenForm;
 
 namespace {
 
-QString Text(std::string_view text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-orvik::RomCode CodeOf(const QString& hex) {
-  const auto read = orvik::ReadHexBytes(hex.toStdU16String());
+orvik::RomCode CodeOf(std::u16string_view hex) {
+  const auto read = orvik::ReadHexBytes(hex);
   const auto& bytes = std::get<std::vector<std::uint8_t>>(read);
   orvik::RomCode code;
   std::copy_n(bytes.begin(), orvik::kRomCodeDataBytes, code.bytes.begin());
@@ -33,26 +30,26 @@ orvik::FindOptions OptionsFor(WrittenForm form, const orvik::RomCode& code) {
   return options;
 }
 
-QString Describe(const orvik::OneRomCodeResult& read) {
+std::string Describe(const orvik::OneRomCodeResult& read) {
   if (const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read)) {
-    return "error: " + Text(not_one->error.message.view());
+    return "error: " + std::string(not_one->error.message);
   }
   const auto& found = std::get<orvik::FoundRomCode>(read);
-  return Text(orvik::TextOf(found.code).view()) +
-         QString(" verdict %1%2").arg(int(found.verdict)).arg(found.uncertain ? " uncertain" : "");
+  return std::string(orvik::TextOf(found.code).view()) + " verdict " +
+         std::to_string(static_cast<int>(found.verdict)) + (found.uncertain ? " uncertain" : "");
 }
 
 // The code, read back from its written form by the one-code reader (romcrc's, the window's)
 // and found in free text (romcrc --scan's): the same bytes, sure, with its right check byte
 // where the form writes one. "" when it is so, else what went wrong.
-QString ReadBackFault(const orvik::RomCode& code, WrittenForm form) {
+std::string ReadBackFault(const orvik::RomCode& code, WrittenForm form) {
   const orvik::WrittenFormRecord& record = orvik::FormRecord(form);
   const orvik::WrittenRomCode written = orvik::WriteRomCode(code, form);
   const orvik::FindOptions options = OptionsFor(form, code);
   const auto expected =
       record.check_byte ? orvik::CheckByteVerdict::kRight : orvik::CheckByteVerdict::kAbsent;
-  const auto fault = [&](const QString& what) {
-    return Text(record.name) + " " + Text(written.view()) + ": " + what;
+  const auto fault = [&](const std::string& what) {
+    return std::string(record.name) + " " + std::string(written.view()) + ": " + what;
   };
   const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(written.view(), options);
   const auto* found = std::get_if<orvik::FoundRomCode>(&read);
@@ -62,7 +59,7 @@ QString ReadBackFault(const orvik::RomCode& code, WrittenForm form) {
   const std::u16string text(written.view().begin(), written.view().end());
   const std::vector<orvik::FoundRomCode> finds = orvik::FindRomCodes(text, options);
   if (finds.size() != 1 || !orvik::SameRomCode(finds.front(), *found) || finds.front().uncertain) {
-    return fault(QString("found %1 codes in free text").arg(finds.size()));
+    return fault("found " + std::to_string(finds.size()) + " codes in free text");
   }
   return {};
 }
@@ -82,140 +79,108 @@ orvik::RomCode DeviceCode(std::mt19937& random) {
   return code;
 }
 
-}  // namespace
-
-class TestWrittenForms : public QObject {
-  Q_OBJECT
-
- private slots:
-  void writes_data();
-  void writes();
-  void formsAreNamedAsTyped_data();
-  void formsAreNamedAsTyped();
-  void deviceCodesReadBackInEveryForm();
-  void tasmotaLosesTheFamilyAndTheCheckByte();
+struct WritingRow {
+  const char* name;
+  std::string_view form;
+  std::u16string_view code;
+  std::string_view text;
 };
+
+constexpr std::u16string_view kExample = u"28 1D 3C 6B 05 00 00 9B";
 
 // The README's table, and the forms' edges: the right check byte whatever came, the letters'
 // case each tool writes, decimal bytes up to 255, the ID as a number.
-void TestWrittenForms::writes_data() {
-  QTest::addColumn<QString>("form");
-  QTest::addColumn<QString>("code");
-  QTest::addColumn<QString>("text");
-  const QString example = QStringLiteral("28 1D 3C 6B 05 00 00 9B");
-  const std::pair<const char*, const char*> rows[] = {
-      {"wire", "28 1D 3C 6B 05 00 00 9B"},
-      {"sysfs", "28-0000056b3c1d"},
-      {"kernel", "28.0000056b3c1d.9b"},
-      {"owfs", "28.1D3C6B050000"},
-      {"owfs-crc", "28.1D3C6B050000.9B"},
-      {"digitemp", "281D3C6B0500009B"},
-      {"c", "{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B }"},
-      {"arduino", "DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B };"},
-      {"esphome", "0x9b0000056b3c1d28"},
-      {"tasmota", "0000056B3C1D"},
-      {"python", "bytes([0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B])"},
-      {"decimal", "[40, 29, 60, 107, 5, 0, 0, 155]"},
-      {"flipper", "Data: 28 1D 3C 6B 05 00 00 9B"},
-      {"reversed", "9B 00 00 05 6B 3C 1D 28"},
-  };
-  for (const auto& [form, text] : rows) QTest::newRow(form) << form << example << text;
+const WritingRow kWritingRows[] = {
+    {"wire", "wire", kExample, "28 1D 3C 6B 05 00 00 9B"},
+    {"sysfs", "sysfs", kExample, "28-0000056b3c1d"},
+    {"kernel", "kernel", kExample, "28.0000056b3c1d.9b"},
+    {"owfs", "owfs", kExample, "28.1D3C6B050000"},
+    {"owfs-crc", "owfs-crc", kExample, "28.1D3C6B050000.9B"},
+    {"digitemp", "digitemp", kExample, "281D3C6B0500009B"},
+    {"c", "c", kExample, "{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B }"},
+    {"arduino", "arduino", kExample,
+     "DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B };"},
+    {"esphome", "esphome", kExample, "0x9b0000056b3c1d28"},
+    {"tasmota", "tasmota", kExample, "0000056B3C1D"},
+    {"python", "python", kExample, "bytes([0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B])"},
+    {"decimal", "decimal", kExample, "[40, 29, 60, 107, 5, 0, 0, 155]"},
+    {"flipper", "flipper", kExample, "Data: 28 1D 3C 6B 05 00 00 9B"},
+    {"reversed", "reversed", kExample, "9B 00 00 05 6B 3C 1D 28"},
 
-  QTest::newRow("a wrong check byte given: the right one written") << "owfs-crc"
-                                                                   << "28 1D 3C 6B 05 00 00 9C"
-                                                                   << "28.1D3C6B050000.9B";
-  QTest::newRow("no check byte given: the right one written") << "kernel"
-                                                              << "28 1D 3C 6B 05 00 00"
-                                                              << "28.0000056b3c1d.9b";
-  QTest::newRow("sysfs: letters in lower case, the ID as a number") << "sysfs"
-                                                                    << "10 67 C6 69 73 51 FF 8D"
-                                                                    << "10-ff517369c667";
-  QTest::newRow("owfs: letters in upper case, the ID in wire order") << "owfs"
-                                                                     << "10 67 C6 69 73 51 FF 8D"
-                                                                     << "10.67C6697351FF";
-  QTest::newRow("esphome: check byte first, lower case") << "esphome"
-                                                         << "10 67 C6 69 73 51 FF 8D"
-                                                         << "0x8dff517369c66710";
-  QTest::newRow("tasmota: the ID as a number") << "tasmota"
-                                               << "10 67 C6 69 73 51 FF 8D"
-                                               << "FF517369C667";
-  QTest::newRow("decimal: three digits up to 255, none before")
-      << "decimal"
-      << "10 67 C6 69 73 51 FF 8D"
-      << "[16, 103, 198, 105, 115, 81, 255, 141]";
-  QTest::newRow("python: letters in upper case")
-      << "python"
-      << "10 67 C6 69 73 51 FF 8D"
-      << "bytes([0x10, 0x67, 0xC6, 0x69, 0x73, 0x51, 0xFF, 0x8D])";
-}
+    {"a wrong check byte given: the right one written", "owfs-crc", u"28 1D 3C 6B 05 00 00 9C",
+     "28.1D3C6B050000.9B"},
+    {"no check byte given: the right one written", "kernel", u"28 1D 3C 6B 05 00 00",
+     "28.0000056b3c1d.9b"},
+    {"sysfs: letters in lower case, the ID as a number", "sysfs", u"10 67 C6 69 73 51 FF 8D",
+     "10-ff517369c667"},
+    {"owfs: letters in upper case, the ID in wire order", "owfs", u"10 67 C6 69 73 51 FF 8D",
+     "10.67C6697351FF"},
+    {"esphome: check byte first, lower case", "esphome", u"10 67 C6 69 73 51 FF 8D",
+     "0x8dff517369c66710"},
+    {"tasmota: the ID as a number", "tasmota", u"10 67 C6 69 73 51 FF 8D", "FF517369C667"},
+    {"decimal: three digits up to 255, none before", "decimal", u"10 67 C6 69 73 51 FF 8D",
+     "[16, 103, 198, 105, 115, 81, 255, 141]"},
+    {"python: letters in upper case", "python", u"10 67 C6 69 73 51 FF 8D",
+     "bytes([0x10, 0x67, 0xC6, 0x69, 0x73, 0x51, 0xFF, 0x8D])"},
+};
 
-void TestWrittenForms::writes() {
-  QFETCH(QString, form);
-  QFETCH(QString, code);
-  QFETCH(QString, text);
-  const std::optional<WrittenForm> named = orvik::FormNamed(form.toStdString());
-  QVERIFY(named);
-  const orvik::RomCode rom_code = CodeOf(code);
-  QCOMPARE(Text(orvik::WriteRomCode(rom_code, *named).view()), text);
-  if (code == QLatin1String("28 1D 3C 6B 05 00 00 9B")) {
-    QCOMPARE(Text(orvik::ExampleOf(*named).view()), text);
-    // Read as the notation its record names.
-    const orvik::OneRomCodeResult read =
-        orvik::ReadOneRomCode(text.toStdString(), OptionsFor(*named, rom_code));
-    QCOMPARE(std::get<orvik::FoundRomCode>(read).code.notation, orvik::FormRecord(*named).reading);
+}  // namespace
+
+TEST(WrittenForms, Writes) {
+  for (const WritingRow& row : kWritingRows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<WrittenForm> form = orvik::FormNamed(row.form);
+    ASSERT_TRUE(form);
+    const orvik::RomCode code = CodeOf(row.code);
+    EXPECT_EQ(orvik::WriteRomCode(code, *form).view(), row.text);
+    if (row.code == kExample) {
+      EXPECT_EQ(orvik::ExampleOf(*form).view(), row.text);
+      // Read as the notation its record names.
+      const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(row.text, OptionsFor(*form, code));
+      const auto* found = std::get_if<orvik::FoundRomCode>(&read);
+      ASSERT_TRUE(found) << Describe(read);
+      EXPECT_EQ(found->code.notation, orvik::FormRecord(*form).reading);
+    }
+    EXPECT_EQ(ReadBackFault(code, *form), "");
   }
-  const QString fault = ReadBackFault(rom_code, *named);
-  QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-void TestWrittenForms::formsAreNamedAsTyped_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<int>("form");  // -1: none
+TEST(WrittenForms, AreNamedAsTyped) {
   for (const orvik::WrittenFormRecord& record : orvik::kWrittenForms) {
-    QTest::newRow(record.name.data()) << Text(record.name) << int(record.form);
+    EXPECT_EQ(orvik::FormNamed(record.name), record.form) << record.name;
   }
-  QTest::newRow("another case") << "SYSFS" << -1;
-  QTest::newRow("a blank after it") << "sysfs " << -1;
-  QTest::newRow("empty") << "" << -1;
-  QTest::newRow("a reading's name, not a form's") << "OWFS name" << -1;
-}
-
-void TestWrittenForms::formsAreNamedAsTyped() {
-  QFETCH(QString, name);
-  QFETCH(int, form);
-  const std::optional<WrittenForm> named = orvik::FormNamed(name.toStdString());
-  QCOMPARE(named ? int(*named) : -1, form);
+  for (const std::string_view other : {"SYSFS", "sysfs ", "", "OWFS name"}) {
+    EXPECT_FALSE(orvik::FormNamed(other)) << '"' << other << '"';
+  }
 }
 
 // Seeded, so that a failure is the same each run. Both readings of a text have a right check
 // byte for about 1 code in 128, where plausibility decides; a seed that found an uncertain
 // reading would be a fault of the form.
-void TestWrittenForms::deviceCodesReadBackInEveryForm() {
+TEST(WrittenForms, DeviceCodesReadBackInEveryForm) {
   std::mt19937 random(20260117);
   constexpr int kCodes = 2000;
   for (int n = 0; n < kCodes; ++n) {
     const orvik::RomCode code = DeviceCode(random);
     for (const orvik::WrittenFormRecord& record : orvik::kWrittenForms) {
-      const QString fault = ReadBackFault(code, record.form);
-      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+      const std::string fault = ReadBackFault(code, record.form);
+      ASSERT_EQ(fault, "");
     }
   }
 }
 
 // Tasmota names the ID alone: read back with the family given, the same seven bytes, and no
 // check byte to judge; without it, no code.
-void TestWrittenForms::tasmotaLosesTheFamilyAndTheCheckByte() {
-  const orvik::RomCode code = CodeOf("28 1D 3C 6B 05 00 00 9C");
+TEST(WrittenForms, TasmotaLosesTheFamilyAndTheCheckByte) {
+  const orvik::RomCode code = CodeOf(u"28 1D 3C 6B 05 00 00 9C");
   const orvik::WrittenRomCode written = orvik::WriteRomCode(code, WrittenForm::kTasmota);
   orvik::FindOptions options;
   options.family = 0x28;
   const auto with_family = orvik::ReadOneRomCode(written.view(), options);
-  const auto& found = std::get<orvik::FoundRomCode>(with_family);
-  QCOMPARE(found.code.bytes, code.bytes);
-  QVERIFY(!found.code.check_byte);
-  QCOMPARE(found.verdict, orvik::CheckByteVerdict::kAbsent);
-  QVERIFY(std::holds_alternative<orvik::NotOneRomCode>(orvik::ReadOneRomCode(written.view())));
+  const auto* found = std::get_if<orvik::FoundRomCode>(&with_family);
+  ASSERT_TRUE(found) << Describe(with_family);
+  EXPECT_EQ(found->code.bytes, code.bytes);
+  EXPECT_FALSE(found->code.check_byte);
+  EXPECT_EQ(found->verdict, orvik::CheckByteVerdict::kAbsent);
+  EXPECT_TRUE(std::holds_alternative<orvik::NotOneRomCode>(orvik::ReadOneRomCode(written.view())));
 }
-
-QTEST_GUILESS_MAIN(TestWrittenForms)
-#include "tst_written_forms.moc"

@@ -7,8 +7,6 @@
 #include <QTest>
 #include <optional>
 
-#include <orvik/window/palette_contrast.h>
-
 #include "form_driver.h"
 #include "window_requests.h"
 
@@ -320,8 +318,7 @@ void TestForm1::anyEditMarksTheResultStale() {
   QCOMPARE(driver_.Box(kResultBox)->text(), result);
   // Not by its colours alone: dimmed, and said to be out of date.
   const QPalette& shown = driver_.Box(kResultBox)->palette();
-  QCOMPARE(shown.color(QPalette::Text),
-           orvik::StaleResultTextColour(driver_.Form().palette(), QPalette::Active));
+  QCOMPARE(shown.color(QPalette::Text), driver_.StaleTextColour());
   QVERIFY(shown.color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
   QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), kOutOfDate);
   QCOMPARE(driver_.Box(kResultBox)->toolTip(), kOutOfDate);
@@ -508,6 +505,13 @@ void TestForm1::wholeCodeFillsTheBoxes_data() {
       {"reversed, check byte first", "9B 00 00 05 6B 3C 1D 28"},
       {"wrong check byte", "28 1D 3C 6B 05 00 00 9C"},
       {"with a line break, as copied from a log", "28 1D 3C 6B 05 00 00 9B\n"},
+      // Lines as the tools print them, the code among other words and numbers.
+      {"an index before the code", "3: 28 1D 3C 6B 05 00 00 9B"},
+      {"a 64-bit number after an index", "2 : 9b0000056b3c1d28"},
+      {"a letter glued to the run", R"("label":"B,28-1D-3C-6B-05-00-00-9B")"},
+      {"Tasmota JSON", R"("DS18B20-1":{"Id":"0000056B3C1D","Temperature":21.5})"},
+      {"a temperature after the code", QStringLiteral(u"28 1D 3C 6B 05 00 00 9B 21.5°C")},
+      {"a DigiTemp rc line", "ROM 1 0x28 0x1D 0x3C 0x6B 0x05 0x00 0x00 0x9B"},
   };
   for (const auto& [path, pathName] : kInsertPaths) {
     if (!IsPaste(path)) continue;

@@ -149,10 +149,13 @@ bool LayOutSysfs(const QString& root) {
 QStringList OwShellEntries(const QString& server) {
   static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
   static const QRegularExpression pairs("(..)(?!$)");
+  const auto run = [&](const char* program, const QString& path) {
+    return QString::fromStdString(RunOwShell(program, server.toStdString(), path.toStdString()));
+  };
   QStringList entries;
-  for (const QString& line : RunOwShell("owdir", server, "/uncached").split('\n')) {
+  for (const QString& line : run("owdir", "/uncached").split('\n')) {
     if (!device.match(line.trimmed()).hasMatch()) continue;
-    const QString address = RunOwShell("owread", server, line.trimmed() + "/address").trimmed();
+    const QString address = run("owread", line.trimmed() + "/address").trimmed();
     entries << QString(address).replace(pairs, "\\1 ");
   }
   return entries;
@@ -618,6 +621,13 @@ void TestForm1Menus::pasteThatFillsNothingSaysWhy_data() {
       {"3A FF 19 2O 01 16 03",
        "No ROM code: character 11 'O': not a hexadecimal digit or separator"},
       {"$1f", "No ROM code: character 1 '$': not a hexadecimal digit or separator"},
+      // A typo is said where it is, never read as a shifted code or seven bytes and a word.
+      {"2O 1D 3C 6B 05 00 00 9B",
+       "No ROM code: character 2 'O': not a hexadecimal digit or separator"},
+      {"28 1D 3C 6B 05 00 00 9G",
+       "No ROM code: character 23 'G': not a hexadecimal digit or separator"},
+      {"ROM #0 : 281D3C6BO5OOOO9B",
+       "No ROM code: character 18 'O': not a hexadecimal digit or separator"},
       {"72 01 4b 46 7f ff 0e 10 57 : crc=57 YES", "No ROM code in the text"},  // w1_slave
       {"00000000: 2801 4b46 7fff 0e10  (.KF....", "No ROM code in the text"},  // xxd
   };
@@ -895,9 +905,10 @@ void TestForm1Menus::busListsItsDevices() {
   QTemporaryDir sysfs;
   QVERIFY(LayOutSysfs(sysfs.path()));
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
-  qputenv(kOwserver, owserver.address().toUtf8());
+  qputenv(kOwserver, address.toUtf8());
 
   QWidget* widget =
       target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
@@ -910,7 +921,7 @@ void TestForm1Menus::busListsItsDevices() {
   QCOMPARE(entries.mid(0, kSysfsEntries.size()), kSysfsEntries);  // in the order of the names
   QStringList served = entries.mid(kSysfsEntries.size());
   QStringList expected;
-  for (const QString& code : OwShellEntries(owserver.address())) {
+  for (const QString& code : OwShellEntries(address)) {
     const QString family = code.left(2) == "28"   ? "DS18B20"
                            : code.left(2) == "10" ? "DS18S20"
                                                   : "DS2413";
@@ -927,7 +938,7 @@ void TestForm1Menus::busListsItsDevices() {
     return !action->toolTip().isEmpty() && action->objectName() != kOwserverEntry;
   });
   QVERIFY(last_device != actions.rend());
-  QVERIFY((*last_device)->toolTip().startsWith("owserver " + owserver.address() + " /"));
+  QVERIFY((*last_device)->toolTip().startsWith("owserver " + address + " /"));
 }
 
 // Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
@@ -949,6 +960,9 @@ void TestForm1Menus::busDeviceFillsTheBoxes() {
   QVERIFY(!OpenMenu());
   QCOMPARE(driver_.InputTexts(), kOtherBoxes);
   QCOMPARE(driver_.FocusName(), "Text7");
+  // A bad read is said at once, before Подсчет.
+  QTRY_COMPARE(ShownBalloon(),
+               "The check byte read from the bus, 84, is wrong: a bad read. The right one is 83.");
   QCOMPARE(driver_.Box(1)->toolTip(), "Family 10: DS18S20");
   // Stale, as after any edit.
   QCOMPARE(driver_.ShownResultBackground(), driver_.StaleColour());
@@ -1083,8 +1097,8 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   std::optional<HangingMount> mount;
   if (sysfs == "HANGING") {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
-    sysfs = mount->path();
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
+    sysfs = QString::fromStdString(mount->path());
   }
   const RefusingPort refusing;
   owserver.replace("REFUSING", QStringLiteral("127.0.0.1:%1").arg(refusing.port()));
@@ -1097,7 +1111,7 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QVERIFY(bus);
   QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), withinMs);
   QStringList shown = EntryTexts(bus).replaceInStrings(tree.path(), "TREE");
-  if (mount) shown.replaceInStrings(mount->path(), "TREE");
+  if (mount) shown.replaceInStrings(QString::fromStdString(mount->path()), "TREE");
   for (const QString& address : addresses) shown.replaceInStrings(address, "UNANSWERING");
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
@@ -1176,12 +1190,12 @@ void TestForm1Menus::closingTheWindowEndsTheProcess() {
   std::optional<HangingMount> mount;
   if (hangingTree) {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
   }
   const auto [servers, addresses] = StartUnanswering(kind, count);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kCloseWhileReading, "1");
-  environment.insert(kW1Devices, mount ? mount->path() : QString());
+  environment.insert(kW1Devices, mount ? QString::fromStdString(mount->path()) : QString());
   // A sanitized build's leak check at exit first stops every thread, which one waiting on
   // the mount never does; so the window goes without it there.
   if (mount) {
@@ -1252,11 +1266,11 @@ void TestForm1Menus::owserversNamedInTheWindow() {
   QFETCH(QVariant, environment);
   QFETCH(QString, read);
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   const RefusingPort refusing;
   const auto named = [&](QString text) {
-    return text.replace("SERVER", owserver.address())
-        .replace("REFUSING", QString::number(refusing.port()));
+    return text.replace("SERVER", address).replace("REFUSING", QString::number(refusing.port()));
   };
   qputenv(kW1Devices, "");
   if (environment.isValid()) qputenv(kOwserver, named(environment.toString()).toUtf8());
@@ -1277,8 +1291,8 @@ void TestForm1Menus::owserversNamedInTheWindow() {
 
   QStringList expected;
   for (const QString& part : named(read).split(';')) {
-    if (part == owserver.address()) {
-      for (const QString& code : OwShellEntries(owserver.address())) {
+    if (part == address) {
+      for (const QString& code : OwShellEntries(address)) {
         expected << code + kFamilySeparator + (code.startsWith("28") ? "DS18B20" : "DS18S20");
       }
     } else {
