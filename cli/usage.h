@@ -22,6 +22,7 @@ inline constexpr std::string_view kVersionOption = "--version";
 inline constexpr std::string_view kFamilyOption = "--family";
 inline constexpr std::string_view kScanOption = "--scan";
 inline constexpr std::string_view kToOption = "--to";
+inline constexpr std::string_view kEndOfOptions = "--";
 // --to=help lists the forms instead of naming one.
 inline constexpr std::string_view kFormsHelp = "help";
 
@@ -35,7 +36,6 @@ constexpr std::optional<std::string_view> OptionValue(std::string_view argument,
   if (argument.front() != '=') return std::nullopt;
   return argument.substr(1);
 }
-inline constexpr std::string_view kEndOfOptions = "--";
 
 // How an option takes its argument.
 enum class ArgumentForm : std::uint8_t {
@@ -55,7 +55,8 @@ enum class ArgumentValues : std::uint8_t {
   kWrittenForm,  // the names of the table of written forms
 };
 
-// The command line an option belongs to; options of two different ones never go together.
+// The command line an option belongs to; options of two different ones never go together,
+// except those of kAnswers, which go with either of two.
 enum class OptionUse : std::uint8_t {
   kAlone,    // the one argument: --help, --version
   kData,     // the first argument, the bytes after it
