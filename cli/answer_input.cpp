@@ -19,6 +19,7 @@
 #include "scan.h"
 #include "usage.h"
 #include "utf8.h"
+#include "written_form_option.h"
 
 namespace romcrc {
 namespace {
@@ -91,6 +92,11 @@ void AnswerCodes(Arguments arguments, Answers& answers) {
     }
     if (option == kScanOption) {
       scan = true;
+      ++next;
+      continue;
+    }
+    if (IsWrittenFormOption(option)) {
+      if (!TakeWrittenForm(option, answers)) return;
       ++next;
       continue;
     }

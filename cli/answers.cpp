@@ -99,6 +99,16 @@ void ShowCharacter(char32_t c, AnswerLine& line) {
   line.Text("U+").Text({digits.data() + first, digits.size() - first});
 }
 
+// "uncertain, also reads as 28 62 ...", the other reading with its check byte as given, else
+// as a device holds it.
+AnswerLine& AppendUncertain(AnswerLine& line, const orvik::FoundRomCode& found) {
+  line.Text("uncertain");
+  if (!found.other_reading) return line;
+  const orvik::RomCode& other = *found.other_reading;
+  line.Text(", also reads as ");
+  return other.check_byte ? line.Text(orvik::TextOf(other).view()) : line.Code(other);
+}
+
 std::string CharacterAt(std::size_t position) {
   return ", character " + std::to_string(position + 1);  // counted from 1 for people
 }
@@ -142,36 +152,37 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
   const orvik::RomCode& code = found.code;
   const std::uint8_t crc = found.right_check_byte;
   // The line is put together here and written at once: this runs for every line of a batch.
-  if (say_where) {
-    WritePlace(out_, where);
-    out_.Write(": ");
-  }
   AnswerLine line;
-  line.Code(code, crc);
-  switch (found.verdict) {
-    case orvik::CheckByteVerdict::kAbsent:
-      break;
-    case orvik::CheckByteVerdict::kRight:
-      line.Text(code.reversed ? "  check byte right, read reversed" : "  check byte right");
-      break;
-    case orvik::CheckByteVerdict::kWrong:
-      line.Text("  check byte ").Byte(*code.check_byte).Text(" wrong");
-      break;
-  }
-  if (const auto family = orvik::FamilyName(code.bytes.front())) line.Text("  ").Text(*family);
-  if (found.uncertain && found.other_reading) {
-    // Nothing decided between the readings: never shown as sure.
-    const orvik::RomCode& other = *found.other_reading;
-    line.Text("  uncertain, also reads as ");
-    if (other.check_byte) {
-      line.Text(orvik::TextOf(other).view());
-    } else {
-      line.Code(other);
+  if (form_) {
+    // The code alone, to be pasted as it is; what else there is to say goes to the errors.
+    line.Text(orvik::WriteRomCode(code, *form_).view());
+  } else {
+    if (say_where) {
+      WritePlace(out_, where);
+      out_.Write(": ");
     }
-  } else if (found.uncertain) {
-    line.Text("  uncertain");
+    line.Code(code, crc);
+    switch (found.verdict) {
+      case orvik::CheckByteVerdict::kAbsent:
+        break;
+      case orvik::CheckByteVerdict::kRight:
+        line.Text(code.reversed ? "  check byte right, read reversed" : "  check byte right");
+        break;
+      case orvik::CheckByteVerdict::kWrong:
+        line.Text("  check byte ").Byte(*code.check_byte).Text(" wrong");
+        break;
+    }
+    if (const auto family = orvik::FamilyName(code.bytes.front())) line.Text("  ").Text(*family);
+    // Nothing decided between the readings: never shown as sure.
+    if (found.uncertain) AppendUncertain(line.Text("  "), found);
   }
   out_.Write(line.Text("\n").view());
+  if (form_ && found.uncertain) {
+    AnswerLine note;
+    note.Text(kProgram);
+    WritePlace(note, where);
+    err_.Write(AppendUncertain(note.Text(": "), found).Text("\n").view());
+  }
   if (found.verdict != orvik::CheckByteVerdict::kWrong) return;
   err_.Write(kProgram);
   WritePlace(err_, where);

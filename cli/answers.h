@@ -10,6 +10,7 @@
 #include <orvik/core/rom_code_reader.h>
 #include <orvik/core/text_characters.h>
 #include <orvik/core/text_error.h>
+#include <orvik/core/written_forms.h>
 #include "output.h"
 
 namespace romcrc {
@@ -40,6 +41,9 @@ class Answers {
   // How codes are found: the family code for a bare 48-bit ID (--family).
   void SetFindOptions(const orvik::FindOptions& options) { options_ = options; }
   const orvik::FindOptions& find_options() const { return options_; }
+  // How each code is written: in a form alone (--to), else with its verdict and family.
+  void SetWrittenForm(std::optional<orvik::WrittenForm> form) { form_ = form; }
+  const std::optional<orvik::WrittenForm>& written_form() const { return form_; }
 
   // Reads the one ROM code of a text given as UTF-8 and answers it.
   void Code(const Place& where, std::string_view utf8);
@@ -75,6 +79,7 @@ class Answers {
   Output& out_;
   Output& err_;
   orvik::FindOptions options_;
+  std::optional<orvik::WrittenForm> form_;
   std::u16string decoded_;
   ExitStatus status_ = ExitStatus::kAllRight;
 };

@@ -13,25 +13,17 @@
 #include <orvik/core/family_names.h>
 #include <orvik/core/rom_code.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/written_forms.h>
 #include "answers.h"
 #include "usage.h"
+#include "written_form_option.h"
 
 namespace romcrc {
 namespace {
 
 namespace bus = orvik::bus;
 
-constexpr char kValueSeparator = '=';
 constexpr std::string_view kColumnGap = "  ";
-
-// OPTION alone, or OPTION=VALUE: the value, empty when there is none.
-std::optional<std::string_view> OptionValue(std::string_view argument, std::string_view option) {
-  if (!argument.starts_with(option)) return std::nullopt;
-  argument.remove_prefix(option.size());
-  if (argument.empty()) return argument;
-  if (argument.front() != kValueSeparator) return std::nullopt;
-  return argument.substr(1);
-}
 
 std::string ByteText(std::uint8_t byte) {
   const std::array bytes = {byte};
@@ -52,11 +44,17 @@ std::string VerdictText(const orvik::RomCode& code) {
 
 void AnswerDevice(const bus::Device& device, Answers& answers) {
   const orvik::RomCode& code = device.code;
-  std::string line =
-      std::string(orvik::DeviceTextOf(code).view()) + std::string(kColumnGap) + VerdictText(code);
-  if (const auto family = orvik::FamilyName(code.family())) line.append(kColumnGap).append(*family);
   const std::string where = bus::Describe(device.origin);
-  answers.Print(line.append(kColumnGap).append(where));
+  if (const auto& form = answers.written_form()) {
+    answers.Print(orvik::WriteRomCode(code, *form).view());
+  } else {
+    std::string line =
+        std::string(orvik::DeviceTextOf(code).view()) + std::string(kColumnGap) + VerdictText(code);
+    if (const auto family = orvik::FamilyName(code.family())) {
+      line.append(kColumnGap).append(*family);
+    }
+    answers.Print(line.append(kColumnGap).append(where));
+  }
   if (code.Verdict() == orvik::CheckByteVerdict::kWrong) {
     answers.WrongCheckByte(where + ": check byte " + ByteText(*code.check_byte) +
                            " is wrong, the right one is " + ByteText(code.RightCheckByte()));
@@ -80,7 +78,9 @@ void AnswerBusOptions(std::span<const std::string_view> arguments, Answers& answ
     }
   };
   for (std::string_view argument : arguments) {
-    if (const auto dir = OptionValue(argument, kBusOption)) {
+    if (IsWrittenFormOption(argument)) {
+      if (!TakeWrittenForm(argument, answers)) return;
+    } else if (const auto dir = OptionValue(argument, kBusOption)) {
       add(std::filesystem::path(dir->empty() ? bus::kSysfsDevicesDir : *dir));
     } else if (const auto server = OptionValue(argument, kOwserverOption)) {
       auto address = bus::ParseServerAddress(*server);

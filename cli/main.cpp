@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bus_listing.h"
 #include "output.h"
 #include "usage.h"
+#include "written_form_option.h"
 
 namespace {
 
@@ -33,8 +35,17 @@ void Run(Arguments arguments, Answers& answers) {
     // The HEX arguments follow --data, so the first of them is argument 2.
     return romcrc::AnswerData(arguments.subspan(1), 2, answers);
   }
-  if (romcrc::IsBusOption(first)) return romcrc::AnswerBusOptions(arguments, answers);
-  // Codes, the options for reading them, or an unknown option.
+  // --to may stand before any of the others; the first of them decides.
+  const auto other =
+      std::find_if_not(arguments.begin(), arguments.end(), romcrc::IsWrittenFormOption);
+  if (other != arguments.end() && other != arguments.begin() &&
+      (*other == romcrc::kHelpOption || *other == romcrc::kVersionOption ||
+       *other == romcrc::kDataOption)) {
+    return answers.Fail(std::string(*other) + " takes no --to; try romcrc --help");
+  }
+  if (other != arguments.end() && romcrc::IsBusOption(*other)) {
+    return romcrc::AnswerBusOptions(arguments, answers);
+  }
   romcrc::AnswerCodes(arguments, answers);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <orvik/core/written_forms.h>
+
 namespace romcrc {
 namespace {
 
@@ -12,14 +14,15 @@ constexpr std::string_view kIndent = "  ";
 // Where the descriptions of the two tables start.
 constexpr std::size_t kNotationColumn = 28;
 constexpr std::size_t kOptionColumn = 18;
+constexpr std::size_t kFormColumn = 12;
 // The least room between a term and its description on one line.
 constexpr std::size_t kTermGap = 2;
 
 constexpr auto kSynopsis = std::to_array<std::string_view>({
-    "[--family FF] [--] [CODE...]",
-    "[--family FF] --scan",
+    "[--family FF] [--to=NOTATION] [--] [CODE...]",
+    "[--family FF] [--to=NOTATION] --scan",
     "--data HEX...",
-    "--bus[=DIR] | --owserver[=HOST[:PORT]]...",
+    "--bus[=DIR] | --owserver[=HOST[:PORT]]... [--to=NOTATION]",
     "--help | --version",
 });
 
@@ -64,6 +67,72 @@ constexpr std::string_view kNotationsNote =
 with blanks needs quotes, or its seven or eight bytes as arguments of their own
 (romcrc 28 1D 3C 6B 5 0 0, or a C array as it is: romcrc 0x28, 0x1D, ... 0x0).)";
 
+// The description of --to, which names every form of the table, in lines of the width of the
+// others' descriptions, put together at compile time like the rest of the help.
+constexpr std::size_t kDescriptionWidth = 60;
+constexpr std::string_view kToLead =
+    "writes each code alone, one a line, in NOTATION, with its right check byte:";
+constexpr std::string_view kToEnd = "--to=help lists them with examples";
+
+// Puts its words into lines; counts the characters, or writes them into `chars` too.
+struct LineFiller {
+  char* chars = nullptr;
+  std::size_t size = 0;
+  std::size_t column = 0;
+
+  constexpr void Put(std::string_view text) {
+    for (char c : text) {
+      if (chars) chars[size] = c;
+      ++size;
+    }
+  }
+  // WORD and what follows it (a comma), on this line where they fit, else on the next.
+  constexpr void Word(std::string_view word, std::string_view after = {}) {
+    const std::size_t width = word.size() + after.size();
+    if (column > 0 && column + 1 + width > kDescriptionWidth) {
+      Put("\n");
+      column = 0;
+    } else if (column > 0) {
+      Put(" ");
+      ++column;
+    }
+    Put(word);
+    Put(after);
+    column += width;
+  }
+  constexpr void Words(std::string_view text) {
+    while (!text.empty()) {
+      const std::size_t end = std::min(text.find(' '), text.size());
+      Word(text.substr(0, end));
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+  }
+};
+
+constexpr void FillToDescription(LineFiller& filler) {
+  filler.Words(kToLead);
+  for (std::size_t k = 0; k < orvik::kWrittenForms.size(); ++k) {
+    const bool last = k + 1 == orvik::kWrittenForms.size();
+    const bool next_last = k + 2 == orvik::kWrittenForms.size();
+    if (last) filler.Word("or");
+    filler.Word(orvik::kWrittenForms[k].name, last ? ";" : next_last ? "" : ",");
+  }
+  filler.Words(kToEnd);
+}
+
+constexpr std::size_t kToDescriptionSize = [] {
+  LineFiller counter;
+  FillToDescription(counter);
+  return counter.size;
+}();
+
+constexpr auto kToDescriptionChars = [] {
+  std::array<char, kToDescriptionSize> chars{};
+  LineFiller filler{chars.data()};
+  FillToDescription(filler);
+  return chars;
+}();
+
 constexpr auto kOptions = std::to_array<OptionRecord>({
     {.name = kDataOption,
      .argument = "HEX...",
@@ -107,6 +176,12 @@ constexpr auto kOptions = std::to_array<OptionRecord>({
                     "with the line and character it starts at; text without\n"
                     "codes is passed over. Finding no code at all is no error:\n"
                     "it prints nothing and exits with 0."},
+    {.name = kToOption,
+     .argument = "NOTATION",
+     .form = ArgumentForm::kValue,
+     .values = ArgumentValues::kWrittenForm,
+     .use = OptionUse::kAnswers,
+     .description = {kToDescriptionChars.data(), kToDescriptionChars.size()}},
     {.name = kEndOfOptions, .description = "ends the options: every argument after it is a CODE"},
 });
 
@@ -133,6 +208,8 @@ constexpr auto kExamples = std::to_array<std::string_view>({
     "10 67 C6 69 73 51 FF 8D  check byte right  DS18S20",
     "$ romcrc --family 28 011543E249BA",
     "28 BA 49 E2 43 15 01 1A  DS18B20",
+    "$ romcrc --to=arduino 28-0000056b3c1d",
+    "DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B };",
     "$ romcrc --data 50 05 4B 46 7F FF 0C 10",
     "1C",
     "$ romcrc < /sys/bus/w1/devices/w1_bus_master1/w1_master_slaves",
@@ -180,8 +257,23 @@ std::string OptionSynopsis(const OptionRecord& option) {
     case ArgumentForm::kOptionalValue:
       synopsis.append("[=").append(option.argument).append("]");
       break;
+    case ArgumentForm::kValue:
+      synopsis.append("=").append(option.argument);
+      break;
   }
   return synopsis;
+}
+
+std::string WrittenFormsText() {
+  std::string out = "The notations of --to=NOTATION, each with " +
+                    std::string(orvik::ExampleOf(orvik::WrittenForm::kWire).view()) +
+                    " written so:\n";
+  for (const orvik::WrittenFormRecord& form : orvik::kWrittenForms) {
+    const std::string example(orvik::ExampleOf(form.form).view());
+    AppendTableRow(out, form.name, example + "\n" + std::string(form.description), kFormColumn);
+  }
+  out.pop_back();
+  return out;
 }
 
 std::string HelpText(const Help& help) {

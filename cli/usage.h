@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,13 +21,28 @@ inline constexpr std::string_view kHelpOption = "--help";
 inline constexpr std::string_view kVersionOption = "--version";
 inline constexpr std::string_view kFamilyOption = "--family";
 inline constexpr std::string_view kScanOption = "--scan";
+inline constexpr std::string_view kToOption = "--to";
 inline constexpr std::string_view kEndOfOptions = "--";
+// --to=help lists the forms instead of naming one.
+inline constexpr std::string_view kFormsHelp = "help";
+
+// ARGUMENT as the option OPTION alone, or OPTION=VALUE: the value, empty when there is none;
+// nothing when it is another argument (--business is no --bus).
+constexpr std::optional<std::string_view> OptionValue(std::string_view argument,
+                                                      std::string_view option) {
+  if (!argument.starts_with(option)) return std::nullopt;
+  argument.remove_prefix(option.size());
+  if (argument.empty()) return argument;
+  if (argument.front() != '=') return std::nullopt;
+  return argument.substr(1);
+}
 
 // How an option takes its argument.
 enum class ArgumentForm : std::uint8_t {
   kNone,
   kNextWord,       // --family FF
   kOptionalValue,  // --bus, or --bus=DIR
+  kValue,          // --to=NOTATION, never without it
 };
 
 // What an option's argument is, which tells a shell what to offer for it.
@@ -35,16 +51,25 @@ enum class ArgumentValues : std::uint8_t {
   kHexBytes,    // any bytes: nothing to offer
   kFamilyCode,  // the family codes of the common devices
   kDirectory,
-  kServer,  // a host, perhaps with a port
+  kServer,       // a host, perhaps with a port
+  kWrittenForm,  // the names of the table of written forms
 };
 
-// The command line an option belongs to; options of two different ones never go together.
+// The command line an option belongs to; options of two different ones never go together,
+// except those of kAnswers, which go with either of two.
 enum class OptionUse : std::uint8_t {
-  kAlone,  // the one argument: --help, --version
-  kData,   // the first argument, the bytes after it
-  kBus,    // with other bus options only
-  kCodes,  // before the codes
+  kAlone,    // the one argument: --help, --version
+  kData,     // the first argument, the bytes after it
+  kBus,      // with other bus options only
+  kCodes,    // before the codes
+  kAnswers,  // how the answers are written: with codes and with bus options alike
 };
+
+// Whether an option of USE goes with the command line of LINE (kBus, kCodes ...).
+constexpr bool UsedWith(OptionUse use, OptionUse line) {
+  return use == line ||
+         (use == OptionUse::kAnswers && (line == OptionUse::kBus || line == OptionUse::kCodes));
+}
 
 struct OptionRecord {
   std::string_view name;
@@ -84,6 +109,10 @@ std::string HelpText(const Help& help);
 
 // The option's name and argument as the help writes them: --bus[=DIR].
 std::string OptionSynopsis(const OptionRecord& option);
+
+// What --to=help prints, without its last line's end: every written form with its name, the
+// example code written so, and what it is.
+std::string WrittenFormsText();
 
 // What --version prints, without its last line's end.
 std::string VersionText();

@@ -30,6 +30,10 @@
         <source>Copy ROM code</source>
         <translation>ROM-Code kopieren</translation>
     </message>
+    <message>
+        <source>Copy ROM code as</source>
+        <translation>ROM-Code kopieren als</translation>
+    </message>
 </context>
 <context>
     <name>orvik::Form1</name>
@@ -278,6 +282,62 @@
     <message>
         <source>%1, backwards</source>
         <translation>%1, rückwärts</translation>
+    </message>
+    <message>
+        <source>bytes in wire order</source>
+        <translation>Bytes in Busreihenfolge</translation>
+    </message>
+    <message>
+        <source>Linux sysfs name</source>
+        <translation>Linux-sysfs-Name</translation>
+    </message>
+    <message>
+        <source>Linux kernel log, with the check byte</source>
+        <translation>Linux-Kernel-Log, mit Prüfbyte</translation>
+    </message>
+    <message>
+        <source>OWFS name</source>
+        <translation>OWFS-Name</translation>
+    </message>
+    <message>
+        <source>OWFS name with the check byte</source>
+        <translation>OWFS-Name mit Prüfbyte</translation>
+    </message>
+    <message>
+        <source>digits in a row (DigiTemp)</source>
+        <translation>Ziffern am Stück (DigiTemp)</translation>
+    </message>
+    <message>
+        <source>C array</source>
+        <translation>C-Array</translation>
+    </message>
+    <message>
+        <source>Arduino DeviceAddress</source>
+        <translation>Arduino-DeviceAddress</translation>
+    </message>
+    <message>
+        <source>ESPHome address</source>
+        <translation>ESPHome-Adresse</translation>
+    </message>
+    <message>
+        <source>Tasmota Id, without family code and check byte</source>
+        <translation>Tasmota-Id, ohne Familiencode und Prüfbyte</translation>
+    </message>
+    <message>
+        <source>Python bytes</source>
+        <translation>Python-bytes</translation>
+    </message>
+    <message>
+        <source>decimal bytes</source>
+        <translation>dezimale Bytes</translation>
+    </message>
+    <message>
+        <source>Flipper Zero key file</source>
+        <translation>Flipper-Zero-Schlüsseldatei</translation>
+    </message>
+    <message>
+        <source>backwards, check byte first</source>
+        <translation>rückwärts, Prüfbyte zuerst</translation>
     </message>
 </context>
 <context>

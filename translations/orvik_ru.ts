@@ -30,6 +30,10 @@
         <source>Copy ROM code</source>
         <translation>Копировать ROM-код</translation>
     </message>
+    <message>
+        <source>Copy ROM code as</source>
+        <translation>Копировать ROM-код как</translation>
+    </message>
 </context>
 <context>
     <name>orvik::Form1</name>
@@ -281,6 +285,62 @@
     <message>
         <source>%1, backwards</source>
         <translation>%1, задом наперёд</translation>
+    </message>
+    <message>
+        <source>bytes in wire order</source>
+        <translation>байты в порядке шины</translation>
+    </message>
+    <message>
+        <source>Linux sysfs name</source>
+        <translation>имя в sysfs Linux</translation>
+    </message>
+    <message>
+        <source>Linux kernel log, with the check byte</source>
+        <translation>журнал ядра Linux, с контрольным байтом</translation>
+    </message>
+    <message>
+        <source>OWFS name</source>
+        <translation>имя OWFS</translation>
+    </message>
+    <message>
+        <source>OWFS name with the check byte</source>
+        <translation>имя OWFS с контрольным байтом</translation>
+    </message>
+    <message>
+        <source>digits in a row (DigiTemp)</source>
+        <translation>цифры подряд (DigiTemp)</translation>
+    </message>
+    <message>
+        <source>C array</source>
+        <translation>массив C</translation>
+    </message>
+    <message>
+        <source>Arduino DeviceAddress</source>
+        <translation>DeviceAddress для Arduino</translation>
+    </message>
+    <message>
+        <source>ESPHome address</source>
+        <translation>адрес ESPHome</translation>
+    </message>
+    <message>
+        <source>Tasmota Id, without family code and check byte</source>
+        <translation>Id в Tasmota, без кода семейства и контрольного байта</translation>
+    </message>
+    <message>
+        <source>Python bytes</source>
+        <translation>bytes в Python</translation>
+    </message>
+    <message>
+        <source>decimal bytes</source>
+        <translation>десятичные байты</translation>
+    </message>
+    <message>
+        <source>Flipper Zero key file</source>
+        <translation>файл ключа Flipper Zero</translation>
+    </message>
+    <message>
+        <source>backwards, check byte first</source>
+        <translation>задом наперёд, контрольный байт первым</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,10 @@
         <source>Copy ROM code</source>
         <translation>Копіювати ROM-код</translation>
     </message>
+    <message>
+        <source>Copy ROM code as</source>
+        <translation>Копіювати ROM-код як</translation>
+    </message>
 </context>
 <context>
     <name>orvik::Form1</name>
@@ -281,6 +285,62 @@
     <message>
         <source>%1, backwards</source>
         <translation>%1, задом наперед</translation>
+    </message>
+    <message>
+        <source>bytes in wire order</source>
+        <translation>байти в порядку шини</translation>
+    </message>
+    <message>
+        <source>Linux sysfs name</source>
+        <translation>ім’я в sysfs Linux</translation>
+    </message>
+    <message>
+        <source>Linux kernel log, with the check byte</source>
+        <translation>журнал ядра Linux, з контрольним байтом</translation>
+    </message>
+    <message>
+        <source>OWFS name</source>
+        <translation>ім’я OWFS</translation>
+    </message>
+    <message>
+        <source>OWFS name with the check byte</source>
+        <translation>ім’я OWFS з контрольним байтом</translation>
+    </message>
+    <message>
+        <source>digits in a row (DigiTemp)</source>
+        <translation>цифри поспіль (DigiTemp)</translation>
+    </message>
+    <message>
+        <source>C array</source>
+        <translation>масив C</translation>
+    </message>
+    <message>
+        <source>Arduino DeviceAddress</source>
+        <translation>DeviceAddress для Arduino</translation>
+    </message>
+    <message>
+        <source>ESPHome address</source>
+        <translation>адреса ESPHome</translation>
+    </message>
+    <message>
+        <source>Tasmota Id, without family code and check byte</source>
+        <translation>Id у Tasmota, без коду сімейства й контрольного байта</translation>
+    </message>
+    <message>
+        <source>Python bytes</source>
+        <translation>bytes у Python</translation>
+    </message>
+    <message>
+        <source>decimal bytes</source>
+        <translation>десяткові байти</translation>
+    </message>
+    <message>
+        <source>Flipper Zero key file</source>
+        <translation>файл ключа Flipper Zero</translation>
+    </message>
+    <message>
+        <source>backwards, check byte first</source>
+        <translation>задом наперед, контрольний байт першим</translation>
     </message>
 </context>
 <context>

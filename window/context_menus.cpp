@@ -42,15 +42,33 @@ void ContextMenus::ShowFor(QWidget& widget, QMenu* menu, QPoint position) {
 }
 
 void ContextMenus::AddEntries(QMenu& menu) {
+  const std::optional<RomCode> fresh = fresh_code_();
   QAction* copy = menu.addAction(tr("Copy ROM code"), this, &ContextMenus::CopyRomCode);
   copy->setObjectName(QStringLiteral("CopyRomCode"));
-  copy->setEnabled(fresh_code_().has_value());
+  copy->setEnabled(fresh.has_value());
+  // Each entry shows the code on screen as it would be copied.
+  QMenu* copy_as = menu.addMenu(tr("Copy ROM code as"));
+  copy_as->menuAction()->setObjectName(QStringLiteral("CopyRomCodeAs"));
+  copy_as->menuAction()->setEnabled(fresh.has_value());
+  if (fresh) {
+    for (const WrittenFormRecord& record : kWrittenForms) {
+      const WrittenForm form = record.form;
+      copy_as->addAction(RomCodeEntries::FormEntryText(*fresh, form), this,
+                         [this, form] { CopyRomCodeAs(form); });
+    }
+  }
   menu.addMenu(bus_menu_);
 }
 
 void ContextMenus::CopyRomCode() {
   if (const std::optional<RomCode> code = fresh_code_()) {
     QGuiApplication::clipboard()->setText(RomCodeEntries::CodeText(*code));
+  }
+}
+
+void ContextMenus::CopyRomCodeAs(WrittenForm form) {
+  if (const std::optional<RomCode> code = fresh_code_()) {
+    QGuiApplication::clipboard()->setText(RomCodeEntries::WrittenText(*code, form));
   }
 }
 

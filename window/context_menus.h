@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include <orvik/core/written_forms.h>
+
 #include "rom_code_entries.h"
 
 QT_BEGIN_NAMESPACE
@@ -21,7 +23,7 @@ class RomCodeIntake;
 
 // The window's entries in the boxes' context menus, after each box's standard entries, and
 // in the context menu of the window itself (a right click on its picture): Copy ROM code,
-// and Read from the 1-Wire bus.
+// Copy ROM code as (every written form), and Read from the 1-Wire bus.
 class ContextMenus : public QObject {
   Q_OBJECT
 
@@ -36,6 +38,7 @@ class ContextMenus : public QObject {
   void ShowFor(QWidget& widget, QMenu* menu, QPoint position);
   void AddEntries(QMenu& menu);
   void CopyRomCode();
+  void CopyRomCodeAs(WrittenForm form);
 
   FreshCode fresh_code_;
   BusMenu* bus_menu_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <orvik/core/rom_code.h>
+#include <orvik/core/written_forms.h>
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -22,6 +23,13 @@ class RomCodeEntries {
  public:
   // "28 1D 3C 6B 05 00 00 9B": wire order, the check byte last when there is one.
   static QString CodeText(const RomCode& code);
+
+  // The code as a device holds it, written in a form: "28-0000056b3c1d".
+  static QString WrittenText(const RomCode& code, WrittenForm form);
+  // What a form is, in the user's language: "Linux sysfs name". Untranslated, the table's.
+  static QString FormDescription(WrittenForm form);
+  // A menu entry for the code in a form: "28-0000056b3c1d  Linux sysfs name".
+  static QString FormEntryText(const RomCode& code, WrittenForm form);
 
   // The family's part numbers ("DS18B20"); empty for a family not in the table.
   static QString FamilyText(std::uint8_t family);

@@ -69,6 +69,7 @@ cases=(
   "words|romcrc, words without a code|$romcrc|words|clean"
   "long_byte|romcrc, a byte of three digits|$romcrc|long_byte|clean"
   "last_byte|romcrc, a letter in the last byte|$romcrc|last_byte|clean"
+  "to_arduino|romcrc --to=arduino, clean lines|$romcrc --to=arduino|clean|clean"
   "scan|romcrc --scan, every line an attach line|$romcrc --scan|kernel.log|loop"
   "grep_p_all|grep -oP, every line an attach line|env LC_ALL=C.UTF-8 grep -oP $kPattern|kernel.log|"
   "scan_vs_grep|romcrc --scan, every line an attach line|$romcrc --scan|kernel.log|grep_p_all"

@@ -8,6 +8,7 @@
 
 #include <orvik/core/family_names.h>
 #include <orvik/core/rom_code.h>
+#include <orvik/core/written_forms.h>
 
 namespace romcrc {
 namespace {
@@ -31,6 +32,12 @@ std::vector<Word> ValueWords(ArgumentValues values) {
         const std::array code = {family.code};
         words.push_back({std::string(orvik::HexBytesText(code).view()), family.name});
       }
+      break;
+    case ArgumentValues::kWrittenForm:
+      for (const orvik::WrittenFormRecord& form : orvik::kWrittenForms) {
+        words.push_back({std::string(form.name), form.description});
+      }
+      words.push_back({std::string(kFormsHelp), "lists the notations with examples"});
       break;
     case ArgumentValues::kNone:
     case ArgumentValues::kHexBytes:
@@ -72,6 +79,8 @@ std::string BashValues(ArgumentValues values) {
     case ArgumentValues::kFamilyCode:
       // Hex digits may be typed in either case.
       return "COMPREPLY=($(compgen -W '" + Joined(words, " ") + "' -- \"${cur^^}\"))";
+    case ArgumentValues::kWrittenForm:
+      return "COMPREPLY=($(compgen -W '" + Joined(words, " ") + "' -- \"$cur\"))";
     case ArgumentValues::kDirectory:
       return "_filedir -d";
     case ArgumentValues::kServer:
@@ -80,12 +89,25 @@ std::string BashValues(ArgumentValues values) {
   return "";
 }
 
-// The words of a case pattern that match the option as given: --bus, or --bus=DIR too.
+// The words of a case pattern that match the option as given: --bus, or --bus=DIR too;
+// --to=NOTATION only so.
 std::string BashPattern(const OptionRecord& option) {
-  std::string pattern(option.name);
-  if (option.form == ArgumentForm::kOptionalValue)
-    pattern.append(" | ").append(option.name).append("=*");
-  return pattern;
+  const std::string name(option.name);
+  switch (option.form) {
+    case ArgumentForm::kNone:
+    case ArgumentForm::kNextWord:
+      break;
+    case ArgumentForm::kOptionalValue:
+      return name + " | " + name + "=*";
+    case ArgumentForm::kValue:
+      return name + "=*";
+  }
+  return name;
+}
+
+// Whether the option's value may follow it after '=' in the same word.
+bool TakesValueAfterEquals(const OptionRecord& option) {
+  return option.form == ArgumentForm::kOptionalValue || option.form == ArgumentForm::kValue;
 }
 
 std::string BashOffer(const std::vector<std::string>& options) {
@@ -142,6 +164,8 @@ std::string ZshArgument(ArgumentValues values) {
       return "directory:_files -/";
     case ArgumentValues::kServer:
       return "owserver:_hosts";
+    case ArgumentValues::kWrittenForm:
+      return "notation:" + ZshValuesFunction("notation");
   }
   return "";
 }
@@ -152,7 +176,7 @@ std::string ZshSpec(const OptionRecord& option) {
   if (option.reads_input) spec += "(*)";
   if (option.use == OptionUse::kBus) spec += "*";
   spec.append(option.name);
-  if (option.form == ArgumentForm::kOptionalValue) spec += "=-";
+  if (TakesValueAfterEquals(option)) spec += "=-";
   spec.append("[").append(Summary(option)).append("]");
   switch (option.form) {
     case ArgumentForm::kNone:
@@ -162,6 +186,9 @@ std::string ZshSpec(const OptionRecord& option) {
       break;
     case ArgumentForm::kOptionalValue:
       spec.append("::").append(ZshArgument(option.values));
+      break;
+    case ArgumentForm::kValue:
+      spec.append(":").append(ZshArgument(option.values));
       break;
   }
   return spec + "'";
@@ -183,7 +210,7 @@ std::string BashCompletion(const Help& help) {
   line("  if $split; then");
   line("    case $prev in");
   for (const OptionRecord& option : help.options) {
-    if (option.form != ArgumentForm::kOptionalValue) continue;
+    if (!TakesValueAfterEquals(option)) continue;
     line("      " + std::string(option.name) + ") " + BashValues(option.values) + " ;;");
   }
   line("    esac");
@@ -200,7 +227,31 @@ std::string BashCompletion(const Help& help) {
   }
   line("  esac");
   line("");
-  line("  if ((cword == 1)); then");
+  // The first argument that goes with every command line of codes (--to) decides nothing;
+  // the first other one decides which command line this is.
+  std::vector<std::string> answer_patterns;
+  std::vector<std::string> alone;
+  std::vector<std::string> bus_patterns;
+  for (const OptionRecord& option : help.options) {
+    if (option.use == OptionUse::kAnswers) {
+      answer_patterns.push_back(BashPattern(option));
+    } else if (option.use == OptionUse::kAlone || option.use == OptionUse::kData) {
+      alone.emplace_back(option.name);
+    } else if (option.use == OptionUse::kBus) {
+      bus_patterns.push_back(BashPattern(option));
+    }
+  }
+  line("  local first= i");
+  line("  for ((i = 1; i < cword; i++)); do");
+  line("    case ${words[i]} in");
+  line("      " + Joined(answer_patterns, " | ") + ") ;;");
+  line("      *)");
+  line("        first=${words[i]}");
+  line("        break");
+  line("        ;;");
+  line("    esac");
+  line("  done");
+  line("  if [[ -z $first ]]; then");
   line("    if [[ $cur == -* ]]; then");
   line("      " + BashOffer(OptionNames(help, [](const OptionRecord&) { return true; })));
   line("    else");
@@ -208,32 +259,22 @@ std::string BashCompletion(const Help& help) {
   line("    fi");
   line("    return");
   line("  fi");
-  // The first argument decides which command line this is.
-  std::vector<std::string> alone;
-  std::vector<std::string> bus_patterns;
-  for (const OptionRecord& option : help.options) {
-    if (option.use == OptionUse::kAlone || option.use == OptionUse::kData) {
-      alone.emplace_back(option.name);
-    } else if (option.use == OptionUse::kBus) {
-      bus_patterns.push_back(BashPattern(option));
-    }
-  }
-  line("  case ${words[1]} in");
+  line("  case $first in");
   line("    " + Joined(alone, " | ") + ") return ;;");
   line("    " + Joined(bus_patterns, " | ") + ")");
   line("      [[ $cur == -* ]] && " + BashOffer(OptionNames(help, [](const OptionRecord& o) {
-         return o.use == OptionUse::kBus;
+         return UsedWith(o.use, OptionUse::kBus);
        })));
   line("      return");
   line("      ;;");
   line("  esac");
   line("");
   line("  # Options before the codes; a code or -- ends them.");
-  line("  local i codes=1");
+  line("  local codes=1");
   line("  for ((i = 1; i < cword; i++)); do");
   line("    case ${words[i]} in");
   for (const OptionRecord& option : help.options) {
-    if (option.use != OptionUse::kCodes) continue;
+    if (!UsedWith(option.use, OptionUse::kCodes)) continue;
     if (option.name == kEndOfOptions) {
       line("      " + std::string(option.name) + ")");
       line("        [[ $codes ]] && _filedir");
@@ -253,8 +294,9 @@ std::string BashCompletion(const Help& help) {
   line("    esac");
   line("  done");
   line("  if [[ $cur == -* ]]; then");
-  line("    " + BashOffer(OptionNames(
-                    help, [](const OptionRecord& o) { return o.use == OptionUse::kCodes; })));
+  line("    " + BashOffer(OptionNames(help, [](const OptionRecord& o) {
+         return UsedWith(o.use, OptionUse::kCodes);
+       })));
   line("  elif [[ $codes ]]; then");
   line("    _filedir");
   line("  fi");
@@ -302,7 +344,7 @@ std::string ZshCompletion(const Help& help) {
   for (const auto& [use, set] : kSets) {
     line(std::string("  - ") + set + " \\");
     for (const OptionRecord& option : help.options) {
-      if (option.use != use || option.name == kEndOfOptions) continue;
+      if (!UsedWith(option.use, use) || option.name == kEndOfOptions) continue;
       line("  " + ZshSpec(option) + " \\");
       // The bytes after --data are the rest of the line.
       if (use == OptionUse::kData) line("  '*:" + ZshArgument(option.values) + "' \\");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <orvik/core/rom_code_reader.h>
+#include <orvik/core/written_forms.h>
 #include "usage.h"
 
 // The help's records, which --help, the manual page and the shells' completion are written
@@ -36,4 +40,25 @@ TEST(RomcrcHelp, OptionsHaveNamesOfTheirOwn) {
     EXPECT_FALSE(option.description.empty());
     EXPECT_EQ(option.argument.empty(), option.form == romcrc::ArgumentForm::kNone);
   }
+}
+
+// The README's table of romcrc --to is the table of written forms, row by row: its name, the
+// example code written so, and what it is.
+TEST(RomcrcHelp, ReadmeShowsTheWrittenForms) {
+  std::ifstream readme(ORVIK_README);
+  ASSERT_TRUE(readme);
+  const std::regex row(R"(^\| `([a-z-]+)` \| `(.*)` \| (.*) \|$)");
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(readme, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, row) && orvik::FormNamed(match[1].str())) {
+      shown.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
+    }
+  }
+  std::vector<std::string> table;
+  for (const orvik::WrittenFormRecord& form : orvik::kWrittenForms) {
+    table.push_back(std::string(form.name) + " " + std::string(orvik::ExampleOf(form.form).view()) +
+                    " " + std::string(form.description));
+  }
+  EXPECT_EQ(shown, table);
 }

@@ -1,7 +1,9 @@
 // The ROM-code reader on any text, with oracles: every code read has the check byte verdict
 // the bitwise CRC gives, lies inside the text, and its canonical form reads back to the same
 // code; the text read as UTF-8 and as UTF-16 reads alike; the candidate search never passes
-// over a code; and every record of the table of notations reads its example back.
+// over a code; every record of the table of notations reads its example back; and the input's
+// first bytes as a code, written in a form, read back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <orvik/core/family_names.h>
 #include <orvik/core/rom_code_notations.h>
 #include <orvik/core/rom_code_reader.h>
 #include <orvik/core/rom_crc.h>
 #include <orvik/core/text_characters.h>
+#include <orvik/core/written_forms.h>
 
 #include "oracle.h"
 
@@ -83,8 +87,9 @@ void CheckVerdict(const orvik::FoundRomCode& found) {
           (right ? orvik::CheckByteVerdict::kRight : orvik::CheckByteVerdict::kWrong));
 }
 
-// The canonical form reads back to the code; only a wrong check byte whose bytes backwards
-// are right may read the other way round, as any run of bytes would.
+// The canonical form reads back to the code; only one whose bytes backwards have a right
+// check byte may read the other way round, as any run of bytes would: a wrong check byte, or
+// a code right both ways (52 00 00 00 61 73 43 0F) whose backwards reading is a device's.
 void CheckCanonicalForm(const orvik::FoundRomCode& found) {
   const orvik::OneRomCodeResult again = orvik::ReadOneRomCode(orvik::TextOf(found.code).view());
   const auto* read = std::get_if<orvik::FoundRomCode>(&again);
@@ -94,8 +99,7 @@ void CheckCanonicalForm(const orvik::FoundRomCode& found) {
     Require(!read->uncertain);
     return;
   }
-  Require(found.verdict == orvik::CheckByteVerdict::kWrong && read->code.reversed &&
-          read->verdict == orvik::CheckByteVerdict::kRight);
+  Require(read->code.reversed && read->verdict == orvik::CheckByteVerdict::kRight);
 }
 
 void CheckFound(const orvik::FoundRomCode& found, std::size_t characters) {
@@ -135,6 +139,52 @@ bool SameReading(const orvik::OneRomCodeResult& a, const orvik::OneRomCodeResult
          x.length == y.length && x.uncertain == y.uncertain &&
          x.other_reading.has_value() == y.other_reading.has_value() &&
          (!x.other_reading || SameCode(*x.other_reading, *y.other_reading));
+}
+
+// A code as a genuine device has it: a family of the table, the serial's least significant
+// byte not zero and its most significant zero, so that no reading the other way round fits.
+bool LooksLikeADevice(const orvik::RomCode& code) {
+  return orvik::FamilyName(code.family()) && code.bytes[1] != 0 &&
+         code.bytes[orvik::kRomCodeDataBytes - 1] == 0;
+}
+
+// Written in a form, any code reads back as a code with its verdict, inside its text; one
+// that looks like a device's reads back as itself, with its right check byte where the form
+// writes one, sure, or uncertain between it and the other reading.
+void CheckWrittenForm(const orvik::RomCode& code, const orvik::WrittenFormRecord& form) {
+  const orvik::WrittenRomCode written = orvik::WriteRomCode(code, form.form);
+  orvik::FindOptions options;
+  if (!form.family) options.family = code.family();
+  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(written.view(), options);
+  const auto* found = std::get_if<orvik::FoundRomCode>(&read);
+  Require(found != nullptr);
+  CheckFound(*found, written.view().size());
+  if (!LooksLikeADevice(code)) return;
+  if (found->code.bytes == code.bytes) {
+    Require(found->verdict ==
+            (form.check_byte ? orvik::CheckByteVerdict::kRight : orvik::CheckByteVerdict::kAbsent));
+  } else {
+    Require(found->uncertain && found->other_reading->bytes == code.bytes);
+  }
+}
+
+// The input's first seven bytes as a code, as they are and made a device's (its first byte
+// picks a family of the table, its eighth how many of the serial's top bytes are zero), in
+// the form its ninth picks: one form an input, so that the reader's own fuzzing keeps its pace.
+void CheckWrittenForms(const std::uint8_t* data, std::size_t size) {
+  const auto byte = [&](std::size_t at) -> std::uint8_t { return at < size ? data[at] : 0; };
+  const orvik::WrittenFormRecord& form =
+      orvik::kWrittenForms[byte(orvik::kRomCodeBytes) % orvik::kWrittenForms.size()];
+  orvik::RomCode code;
+  for (std::size_t k = 0; k < code.bytes.size(); ++k) code.bytes[k] = byte(k);
+  CheckWrittenForm(code, form);
+  const auto families = orvik::CommonFamilies();
+  code.bytes[0] = families[code.bytes[0] % families.size()].code;
+  code.bytes[1] |= 1;
+  constexpr std::size_t kMostUnused = 3;
+  const std::size_t unused = 1 + byte(orvik::kRomCodeDataBytes) % kMostUnused;
+  std::fill(code.bytes.end() - static_cast<std::ptrdiff_t>(unused), code.bytes.end(), 0);
+  CheckWrittenForm(code, form);
 }
 
 }  // namespace
@@ -216,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   Require(examples_read_back);
+
+  CheckWrittenForms(data, size);
 
   const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
   if (const auto* code = std::get_if<orvik::FoundRomCode>(&one)) {

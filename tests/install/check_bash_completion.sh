@@ -70,12 +70,16 @@ check() {
 }
 
 # Any option first, then those of the same command line only.
-check 'romcrc --' '-- --bus --data --family --help --owserver --scan --version'
+check 'romcrc --' '-- --bus --data --family --help --owserver --scan --to --version'
 check 'romcrc --fa' '--family'
-check 'romcrc --bus --' '--bus --owserver'
+check 'romcrc --bus --' '--bus --owserver --to'
 check 'romcrc --bus=/tmp --o' '--owserver'
-check 'romcrc --family 28 --' '-- --family --scan'
-check 'romcrc --scan --' '-- --family --scan'
+check 'romcrc --family 28 --' '-- --family --scan --to'
+check 'romcrc --scan --' '-- --family --scan --to'
+# --to goes with codes and buses alike, and decides neither.
+check 'romcrc --to=c --' '-- --bus --data --family --help --owserver --scan --to --version'
+check 'romcrc --to=c --bus --' '--bus --owserver --to'
+check 'romcrc --to=c ' '28-0000056b3c1d kern.log'
 check 'romcrc --help ' ''
 check 'romcrc --version --' ''
 check 'romcrc --data 50 05 ' ''
@@ -87,6 +91,9 @@ check 'romcrc --bus=' '28-0000056b3c1d'
 check 'romcrc --bus=28' '28-0000056b3c1d'
 check 'romcrc --bus 2' ''
 check 'romcrc --owserver=ow' 'owhost'
+check 'romcrc --to=' 'arduino c decimal digitemp esphome flipper help kernel owfs owfs-crc python reversed sysfs tasmota wire'
+check 'romcrc --to=o' 'owfs owfs-crc'
+check 'romcrc --bus --to=s' 'sysfs'
 # Files where a CODE may stand and for standard input; none where no CODE may.
 check 'romcrc ' '28-0000056b3c1d kern.log'
 check 'romcrc --family 28 ' '28-0000056b3c1d kern.log'

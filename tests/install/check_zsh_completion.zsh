@@ -64,19 +64,24 @@ check() {
 }
 
 # Any option first, then those of the same command line only; none after a CODE.
-check 'romcrc --' '--bus --data --family --help --owserver --scan --version'
+check 'romcrc --' '--bus --data --family --help --owserver --scan --to --version'
 check 'romcrc --fa' '--family'
-check 'romcrc --bus --' '--bus --owserver'
-check 'romcrc --family 28 --' '--scan'
+check 'romcrc --bus --' '--bus --owserver --to'
+check 'romcrc --family 28 --' '--scan --to'
 check 'romcrc --help ' ''
 check 'romcrc --data 50 ' ''
 check 'romcrc 281d3c6b050000 --' ''
 # After --scan no CODE, only what is left of the options.
-check 'romcrc --scan ' '--family'
+# --to's notations are offered with it, as --to=NOTATION.
+check 'romcrc --scan ' '--family --to arduino c decimal digitemp esphome flipper help kernel owfs owfs-crc python reversed sysfs tasmota wire'
 # The values of an argument: family codes, directories, hosts.
 check 'romcrc --family 3B' '3B'
 check 'romcrc --bus=2' '28-0000056b3c1d'
 check 'romcrc --owserver=ow' 'owhost'
+check 'romcrc --to=o' 'owfs owfs-crc'
+# Given once, --to is not offered again.
+check 'romcrc --to=c --bus --' '--bus --owserver'
+check 'romcrc --bus --to=s' 'sysfs'
 # Files where a CODE may stand.
 check 'romcrc k' 'kern.log'
 check 'romcrc -- k' 'kern.log'

@@ -1,6 +1,6 @@
 // Whole ROM codes in and out of Form1 through its menus, driven as a user drives them: the
-// context menus' Copy ROM code and Read from the 1-Wire bus, the menu of several pasted
-// codes, and what the family box and the result box then say.
+// context menus' Copy ROM code, Copy ROM code as and Read from the 1-Wire bus, the menu of
+// several pasted codes, and what the family box and the result box then say.
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -29,9 +29,12 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
+#include <orvik/core/family_names.h>
 #include <orvik/core/rom_crc.h>
+#include <orvik/core/written_forms.h>
 #include <orvik/window/translations.h>
 
 #include "faulty_server.h"
@@ -248,6 +251,9 @@ class TestForm1Menus : public QObject {
 
   void copyRomCode_data();
   void copyRomCode();
+  void copyRomCodeAs_data();
+  void copyRomCodeAs();
+  void everyFormOfADeviceCodePastesBack();
   void contextMenuOfABoxKeepsItsStandardEntries();
   void shiftF10OpensTheContextMenu_data();
   void shiftF10OpensTheContextMenu();
@@ -356,9 +362,119 @@ void TestForm1Menus::copyRomCode() {
   QAction* copy = FindAction(menu, "Copy ROM code");
   QVERIFY(copy);
   QCOMPARE(copy->isEnabled(), !editedAfter);
+  QAction* copy_as = FindAction(menu, "Copy ROM code as");
+  QVERIFY(copy_as && copy_as->menu());
+  QCOMPARE(copy_as->isEnabled(), !editedAfter);
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
   QCOMPARE(QGuiApplication::clipboard()->text(), editedAfter ? "before" : kWorkedCode);
   QCOMPARE(OpenMenu() == nullptr, !editedAfter);  // a disabled entry keeps the menu open
+}
+
+// Every form, through the real popup: its entry shows the code on screen written so and what
+// the form is; a click copies the code so, and a paste of that fills the boxes with the same
+// code and its check byte, judged right after Подсчет, as it came.
+void TestForm1Menus::copyRomCodeAs_data() {
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("note");  // the result's, pasted back and calculated; null: nothing
+  const QString right = QStringLiteral("The pasted check byte 9B is right.");
+  const std::pair<const char*, QString> rows[] = {
+      {"28 1D 3C 6B 05 00 00 9B — bytes in wire order", right},
+      {"28-0000056b3c1d — Linux sysfs name", ""},
+      {"28.0000056b3c1d.9b — Linux kernel log, with the check byte", right},
+      {"28.1D3C6B050000 — OWFS name", ""},
+      {"28.1D3C6B050000.9B — OWFS name with the check byte", right},
+      {"281D3C6B0500009B — digits in a row (DigiTemp)", right},
+      {"{ 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B } — C array", right},
+      {"DeviceAddress sensor = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B }; — Arduino "
+       "DeviceAddress",
+       right},
+      {"0x9b0000056b3c1d28 — ESPHome address", right},
+      {"0000056B3C1D — Tasmota Id, without family code and check byte", {}},
+      {"bytes([0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B]) — Python bytes", right},
+      {"[40, 29, 60, 107, 5, 0, 0, 155] — decimal bytes", right},
+      {"Data: 28 1D 3C 6B 05 00 00 9B — Flipper Zero key file", right},
+      {"9B 00 00 05 6B 3C 1D 28 — backwards, check byte first", right},
+  };
+  static_assert(std::size(rows) == orvik::kWrittenForms.size());
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    QTest::newRow(orvik::kWrittenForms[k].name.data()) << rows[k].first << rows[k].second;
+  }
+}
+
+void TestForm1Menus::copyRomCodeAs() {
+  QFETCH(QString, entry);
+  QFETCH(QString, note);
+  driver_.Type("281d3c6b050000");
+  driver_.ClickButton();
+  QMenu* menu = FormDriver::RightClick(driver_.Box(3), driver_.Box(3)->rect().center());
+  QVERIFY(menu);
+  // Up from nothing: Read from the 1-Wire bus, then Copy ROM code as; Right opens it.
+  QTest::keyClick(menu, Qt::Key_Up);
+  QTest::keyClick(menu, Qt::Key_Up);
+  QCOMPARE(menu->activeAction()->objectName(), "CopyRomCodeAs");
+  QTest::keyClick(menu, Qt::Key_Right);
+  QMenu* forms = OpenMenu();
+  QVERIFY(forms && forms != menu);
+  QCOMPARE(forms->actions().size(), qsizetype(orvik::kWrittenForms.size()));
+  QAction* chosen = FindAction(forms, entry);
+  QVERIFY2(chosen, qPrintable(EntryTexts(forms).join('\n')));
+  QTest::mouseClick(forms, Qt::LeftButton, {}, forms->actionGeometry(chosen).center());
+  QVERIFY(!OpenMenu());
+  const QString copied = QGuiApplication::clipboard()->text();
+  QCOMPARE(copied, entry.section(kFamilySeparator, 0, 0));
+
+  // Pasted back over another code.
+  driver_.ClickBox(1);
+  driver_.Type("107ec1c8020800");
+  driver_.Box(1)->setFocus();
+  QVERIFY(driver_.Insert(Path::CtrlV, 1, copied));
+  if (note.isNull()) {
+    // Tasmota's ID alone: the window has no family to give it, and says why it filled nothing.
+    QCOMPARE(driver_.InputTexts(), kOtherBoxes);
+    QTRY_COMPARE(ShownBalloon(),
+                 "No ROM code: 6 bytes; a ROM code has 7, or 8 with its check byte");
+    return;
+  }
+  QCOMPARE(driver_.InputTexts(), kWorkedBoxes);
+  driver_.ClickButton();
+  QCOMPARE(driver_.Box(8)->text(), "9B");
+  QCOMPARE(driver_.Box(8)->toolTip(), note);
+}
+
+// Seeded codes as devices have them (a family of the table, the serial's top bytes zero), in
+// every form, pasted: the same code, sure, and its check byte right where the form has one.
+void TestForm1Menus::everyFormOfADeviceCodePastesBack() {
+  std::mt19937 random(20260117);
+  constexpr int kCodes = 24;
+  const auto families = orvik::CommonFamilies();
+  for (int n = 0; n < kCodes; ++n) {
+    orvik::RomCode code;
+    for (auto& byte : code.bytes) byte = static_cast<std::uint8_t>(random());
+    code.bytes[0] = families[random() % families.size()].code;
+    code.bytes[1] |= 1;
+    for (std::size_t k = orvik::kRomCodeDataBytes - 1 - random() % 3; k < code.bytes.size(); ++k) {
+      code.bytes[k] = 0;
+    }
+    const auto hex = [](std::uint8_t byte) {
+      return QStringLiteral("%1").arg(uint(byte), 2, 16, QLatin1Char('0')).toUpper();
+    };
+    QStringList boxes;
+    for (std::uint8_t byte : code.bytes) boxes << hex(byte);
+    const QString check = hex(code.RightCheckByte());
+    for (const orvik::WrittenFormRecord& record : orvik::kWrittenForms) {
+      if (!record.family) continue;  // Tasmota's ID alone: copyRomCodeAs
+      const QString text = QString::fromLatin1(orvik::WriteRomCode(code, record.form).view());
+      driver_.Box(1)->setFocus();
+      QVERIFY(driver_.Insert(Path::CtrlV, 1, text));
+      QVERIFY2(driver_.InputTexts() == boxes,
+               qPrintable(text + " -> " + driver_.InputTexts().join(' ')));
+      QVERIFY2(!OpenMenu(), qPrintable(text + ": a choice offered"));
+      driver_.ClickButton();
+      QCOMPARE(driver_.Box(8)->text(), check);
+      QCOMPARE(driver_.Box(8)->toolTip(),
+               record.check_byte ? "The pasted check byte " + check + " is right." : QString());
+    }
+  }
 }
 
 void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
@@ -369,8 +485,9 @@ void TestForm1Menus::contextMenuOfABoxKeepsItsStandardEntries() {
     texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
   }
   QVERIFY2(texts.contains("Paste") && texts.contains("Select All"), qPrintable(texts.join(", ")));
-  QCOMPARE(texts.mid(texts.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
-  QVERIFY(menu->actions().at(texts.size() - 3)->isSeparator());
+  QCOMPARE(texts.mid(texts.size() - 3),
+           (QStringList{"Copy ROM code", "Copy ROM code as", "Read from the 1-Wire bus"}));
+  QVERIFY(menu->actions().at(texts.size() - 4)->isSeparator());
 }
 
 // Where the keyboard has no Menu key: the same menu, for the control with the focus, at its
@@ -406,7 +523,8 @@ void TestForm1Menus::shiftF10OpensTheContextMenu() {
   QMenu* menu = OpenMenu();
   QVERIFY(menu);
   const QStringList shown = entries(menu);
-  QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"Copy ROM code", "Read from the 1-Wire bus"}));
+  QCOMPARE(shown.mid(shown.size() - 3),
+           (QStringList{"Copy ROM code", "Copy ROM code as", "Read from the 1-Wire bus"}));
   QCOMPARE(shown.contains("Select All"), standardEntries);
   QCOMPARE(menu->pos(), at);
   CloseMenus();
