@@ -3,8 +3,10 @@
 # QWidget of the same size and that window with one caption, each quitting after its first
 # paint, on two platforms: offscreen (no X server's cost to hide the window's own) and X11.
 # start_timer starts each program itself (fork, exec, wait4: no shell or time(1) between),
-# all of them interleaved, and gives the median wall time and peak memory (RSS) of each;
-# they are printed side by side with their ratios to the bare window and Form1's goals.
+# the programs of a platform interleaved, and gives the median wall time and peak memory
+# (RSS) of each, and the medians of their ratios to the bare window's in the same round,
+# which a change in the machine's load moves far less than the ratio of the medians; they
+# are printed side by side with Form1's goals.
 # Where valgrind is installed, the instructions of one offscreen start of each are counted
 # too (callgrind): they move far less with the machine's load than the wall times.
 # The caption shows what any text costs (Qt reads the system's fonts), which Form1 cannot
@@ -49,15 +51,18 @@ if [ -n "${FORM1_BEFORE:-}" ]; then
   programs+=("$FORM1_BEFORE")
 fi
 
-commands=()
+# For each platform, a line for each program: its median wall time (us) and peak RSS
+# (KiB), and the medians of their ratios to the bare window's in the same round.
+figures=()
 for platform in "${kPlatforms[@]}"; do
+  commands=()
   for program in "${programs[@]}"; do
     commands+=(-- "QT_QPA_PLATFORM=$platform" "$program")
   done
+  measured=$("$build/bench/startup/start_timer" "$runs" "$kWarmUpRuns" "$kSettleSeconds" \
+    "$scratch/output" "${commands[@]}") || { cat "$scratch/output" >&2; exit 1; }
+  figures+=("$measured")
 done
-# A line for each platform and program, in that order: wall (us), RSS (KiB).
-figures=$("$build/bench/startup/start_timer" "$runs" "$kWarmUpRuns" "$kSettleSeconds" \
-  "$scratch/output" "${commands[@]}") || { cat "$scratch/output" >&2; exit 1; }
 
 # Instructions of one offscreen start of each; none counted without valgrind.
 instructions=()
@@ -70,22 +75,26 @@ for program in "${programs[@]}"; do
   instructions+=("$count")
 done
 
-echo "Start-up to first paint, median of $runs interleaved runs each; in brackets, against the bare window"
+echo "Start-up to first paint, medians of $runs interleaved runs each"
+echo "(in brackets, the median of the ratios to the bare window's figure in the same round)"
 names_list=$(printf '%s|' "${names[@]}")
-awk -v display="$DISPLAY" -v goals="${kGoals[*]}" -v figures="${figures//$'\n'/ }" \
+all_figures="${figures[*]}"
+awk -v display="$DISPLAY" -v goals="${kGoals[*]}" -v figures="${all_figures//$'\n'/ }" \
   -v counted="${instructions[*]}" -v names_list="${names_list%|}" -v form1=$((kForm1 + 1)) '
-  # The figure of program p in column c, and its ratio to the bare window (p = 1).
+  # The figure of program p in column c, with its ratio to the bare window (p = 1).
   function cell(c, p, scale) {
-    return sprintf(p == 1 ? "%.1f" : "%.1f (%.2fx)", f[c, p] / scale, f[c, p] / f[c, 1])
+    return sprintf(p == 1 ? "%.1f" : "%.1f (%.2fx)", f[c, p] / scale, r[c, p])
   }
   BEGIN {
     n = split(names_list, names, "|"); split(figures, v, " "); split(counted, ir, " ")
     split(goals, g, " ")
-    # Columns: offscreen wall (us), RSS (KiB); xcb wall, RSS; offscreen instructions.
+    # Columns: offscreen wall, RSS; xcb wall, RSS; offscreen instructions. v holds four
+    # figures a program, offscreen first: wall, RSS, their ratios.
     for (p = 1; p <= n; ++p) {
-      f[1, p] = v[2 * p - 1]; f[2, p] = v[2 * p]
-      f[3, p] = v[2 * (n + p) - 1]; f[4, p] = v[2 * (n + p)]
-      f[5, p] = ir[p] ? ir[p] : 1
+      o = 4 * (p - 1); x = o + 4 * n
+      f[1, p] = v[o + 1]; f[2, p] = v[o + 2]; r[1, p] = v[o + 3]; r[2, p] = v[o + 4]
+      f[3, p] = v[x + 1]; f[4, p] = v[x + 2]; r[3, p] = v[x + 3]; r[4, p] = v[x + 4]
+      f[5, p] = ir[p]; r[5, p] = ir[1] ? ir[p] / ir[1] : 0
     }
     printf "%-14s %-34s %-34s %s\n", "", "offscreen", "xcb on " display, "offscreen"
     format = "%-14s %16s %17s %16s %17s %17s\n"
@@ -97,6 +106,6 @@ awk -v display="$DISPLAY" -v goals="${kGoals[*]}" -v figures="${figures//$'\n'/ 
     printf "%-14s %16s %17s %16s %17s\n", "goal Form1", sprintf("(%.2fx)", g[1]), \
       sprintf("(%.2fx)", g[2]), sprintf("(%.2fx)", g[3]), sprintf("(%.2fx)", g[4])
     within = 1
-    for (c = 1; c <= 4; ++c) within = within && f[c, form1] / f[c, 1] <= g[c]
+    for (c = 1; c <= 4; ++c) within = within && r[c, form1] <= g[c]
     exit within ? 0 : 3
   }' || { echo "Form1 is over the goal" >&2; exit 3; }

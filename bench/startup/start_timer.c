@@ -6,8 +6,10 @@
 // none always starts right after the same other one. Before each start it sleeps SETTLE
 // seconds, so that the start finds the machine (and an X server) idle.
 // Prints a line for each command, in the order given: the median wall time in
-// microseconds and the median peak RSS in KiB. A command that fails stops it: its output,
-// like every run's, is in OUTPUT.
+// microseconds, the median peak RSS in KiB, and the medians of the two over the first
+// command's in the same round. Taken round by round, the ratios keep what a change in
+// the load does to both sides out, which the ratio of the medians does not.
+// A command that fails stops it: its output, like every run's, is in OUTPUT.
 // Usage: start_timer RUNS WARM_UP SETTLE OUTPUT -- [NAME=VALUE...] PROGRAM [ARGUMENT...]
 //        [-- COMMAND...]...
 #include <errno.h>
@@ -28,9 +30,12 @@ struct Command {
   char** argv;  // the program and its arguments, ending in NULL
 };
 
+// Of one command, a figure for each measured round.
 struct Figures {
-  long long* wall_us;
-  long long* rss_kib;
+  double* wall_us;
+  double* rss_kib;
+  double* wall_ratio;  // against the first command's in the same round
+  double* rss_ratio;
 };
 
 static void Usage(const char* self) {
@@ -75,8 +80,8 @@ static void Exec(const struct Command* command, const char* output) {
 }
 
 // One start of `command`: false when it could not be started or did not exit with 0.
-static int Time(const struct Command* command, const char* output, long long* wall_us,
-                long long* rss_kib) {
+static int Time(const struct Command* command, const char* output, double* wall_us,
+                double* rss_kib) {
   struct timespec start, end;
   clock_gettime(CLOCK_MONOTONIC, &start);
   const pid_t child = fork();
@@ -88,17 +93,17 @@ static int Time(const struct Command* command, const char* output, long long* wa
     if (errno != EINTR) return 0;
   }
   clock_gettime(CLOCK_MONOTONIC, &end);
-  *wall_us = Microseconds(&end) - Microseconds(&start);
-  *rss_kib = usage.ru_maxrss;
+  *wall_us = (double)(Microseconds(&end) - Microseconds(&start));
+  *rss_kib = (double)usage.ru_maxrss;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 static int Ascending(const void* a, const void* b) {
-  const long long x = *(const long long*)a, y = *(const long long*)b;
+  const double x = *(const double*)a, y = *(const double*)b;
   return (x > y) - (x < y);
 }
 
-static double Median(long long* values, int count) {
+static double Median(double* values, int count) {
   qsort(values, (size_t)count, sizeof *values, Ascending);
   return count % 2 ? (double)values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2.0;
 }
@@ -122,15 +127,15 @@ int main(int argc, char** argv) {
 
   struct Figures figures[kMaxCommands];
   for (int c = 0; c < count; ++c) {
-    figures[c].wall_us = calloc((size_t)runs, sizeof(long long));
-    figures[c].rss_kib = calloc((size_t)runs, sizeof(long long));
-    if (figures[c].wall_us == NULL || figures[c].rss_kib == NULL) return 1;
+    double* all = calloc(4 * (size_t)runs, sizeof(double));
+    if (all == NULL) return 1;
+    figures[c] = (struct Figures){all, all + runs, all + 2 * runs, all + 3 * runs};
   }
 
   for (int round = 0; round < warm_up + runs; ++round) {
     for (int step = 0; step < count; ++step) {
       const int c = round % 2 ? count - 1 - step : step;
-      long long wall_us, rss_kib;
+      double wall_us, rss_kib;
       Sleep(settle);
       if (!Time(&commands[c], output, &wall_us, &rss_kib)) {
         fprintf(stderr, "start_timer: %s failed; its output is in %s\n", commands[c].argv[0],
@@ -141,10 +146,18 @@ int main(int argc, char** argv) {
       figures[c].wall_us[round - warm_up] = wall_us;
       figures[c].rss_kib[round - warm_up] = rss_kib;
     }
+    if (round < warm_up) continue;
+    for (int c = 0; c < count; ++c) {
+      const int run = round - warm_up;
+      figures[c].wall_ratio[run] = figures[c].wall_us[run] / figures[0].wall_us[run];
+      figures[c].rss_ratio[run] = figures[c].rss_kib[run] / figures[0].rss_kib[run];
+    }
   }
 
   for (int c = 0; c < count; ++c) {
-    printf("%.0f %.0f\n", Median(figures[c].wall_us, runs), Median(figures[c].rss_kib, runs));
+    const struct Figures* f = &figures[c];
+    printf("%.0f %.0f %.4f %.4f\n", Median(f->wall_us, runs), Median(f->rss_kib, runs),
+           Median(f->wall_ratio, runs), Median(f->rss_ratio, runs));
   }
   return 0;
 }
