@@ -39,7 +39,13 @@ class AnswerLine {
     return Text({digits, sizeof digits});
   }
   // The code as a device holds it, with its right check byte.
-  AnswerLine& Code(const orvik::RomCode& code) { return Text(orvik::DeviceTextOf(code).view()); }
+  AnswerLine& Code(const orvik::RomCode& code) { return Code(code, code.RightCheckByte()); }
+  AnswerLine& Code(const orvik::RomCode& code, std::uint8_t right_check_byte) {
+    std::array<std::uint8_t, orvik::kRomCodeBytes> bytes;
+    std::copy(code.bytes.begin(), code.bytes.end(), bytes.begin());
+    bytes.back() = right_check_byte;
+    return Text(orvik::HexBytesText(bytes).view());
+  }
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }
   void Put(char c) { Text({&c, 1}); }
@@ -134,14 +140,14 @@ void Answers::TwoCodes(const Place& where, const orvik::NotOneRomCode& two) {
 
 void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where) {
   const orvik::RomCode& code = found.code;
-  const std::uint8_t crc = code.RightCheckByte();
+  const std::uint8_t crc = found.right_check_byte;
   // The line is put together here and written at once: this runs for every line of a batch.
   if (say_where) {
     WritePlace(out_, where);
     out_.Write(": ");
   }
   AnswerLine line;
-  line.Code(code);
+  line.Code(code, crc);
   switch (found.verdict) {
     case orvik::CheckByteVerdict::kAbsent:
       break;

@@ -36,6 +36,13 @@ static_assert(std::ranges::is_sorted(kFamilies, ByCode) &&
                                              }) == kFamilies.end(),
               "one row per family code, in order");
 
+// Every family code's name, or none, looked up at once: an answer line asks for one each.
+constexpr auto kNamesByCode = [] {
+  std::array<std::string_view, 256> names{};
+  for (const FamilyRecord& family : kFamilies) names[family.code] = family.name;
+  return names;
+}();
+
 bool SameName(std::string_view a, std::string_view b) {
   const auto upper = [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -51,9 +58,9 @@ std::span<const FamilyRecord> CommonFamilies() {
 }
 
 std::optional<std::string_view> FamilyName(std::uint8_t family) {
-  const auto* found = std::ranges::lower_bound(kFamilies, family, {}, &FamilyRecord::code);
-  if (found == kFamilies.end() || found->code != family) return std::nullopt;
-  return found->name;
+  const std::string_view name = kNamesByCode[family];
+  if (name.empty()) return std::nullopt;
+  return name;
 }
 
 std::optional<std::uint8_t> FamilyCodeOf(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include <orvik/core/rom_crc.h>
 #include <orvik/core/text_characters.h>
@@ -24,13 +25,26 @@ std::array<std::uint8_t, kRomCodeBytes> RomCode::DeviceBytes() const {
   return device;
 }
 
+namespace {
+
+// Each byte's two digits and the blank after it, written three at a time.
+constexpr auto kByteTexts = [] {
+  std::array<std::array<char, 3>, 256> texts{};
+  for (unsigned byte = 0; byte < texts.size(); ++byte) {
+    texts[byte] = {HexDigitChar(byte / kHexBase), HexDigitChar(byte % kHexBase), ' '};
+  }
+  return texts;
+}();
+
+}  // namespace
+
 HexBytesText::HexBytesText(std::span<const std::uint8_t> bytes) {
   assert(bytes.size() <= kRomCodeBytes && "no more bytes than a ROM code has");
-  for (std::uint8_t byte : bytes.first(std::min(bytes.size(), kRomCodeBytes))) {
-    if (size_ > 0) chars_[size_++] = ' ';
-    chars_[size_++] = HexDigitChar(byte / kHexBase);
-    chars_[size_++] = HexDigitChar(byte % kHexBase);
+  const std::size_t count = std::min(bytes.size(), kRomCodeBytes);
+  for (std::size_t k = 0; k < count; ++k) {
+    std::memcpy(chars_.data() + 3 * k, kByteTexts[bytes[k]].data(), 3);
   }
+  size_ = count == 0 ? 0 : 3 * count - 1;  // no blank after the last
 }
 
 HexBytesText TextOf(const RomCode& code) {

@@ -101,6 +101,7 @@ FoundRomCode DecideReading(std::span<const Reading> readings) {
   FoundRomCode found;
   const Reading& chosen = *candidates[0];
   found.code = ToRomCode(chosen);
+  found.right_check_byte = chosen.crc;
   if (!sure) {
     found.uncertain = true;
     found.other_reading = ToRomCode(*candidates[1]);

@@ -161,7 +161,12 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
       if (report) report->characters = token.position;
       return;
     }
-    if (!CanStartShape(token)) {
+    // Where no failure is kept, a word of words (slave, Attaching) starts nothing: no name, no
+    // ID, and a run from it has the windows of a run from the word after it, since no window
+    // reaches across such a word, nor is it one a byte beside seven could be written for.
+    const bool word_of_words = !report && token.kind == TokenKind::kWord && token.plain &&
+                               token.lowercase && !token.ascii_digit;
+    if (!CanStartShape(token) || word_of_words) {
       if (report) {
         report->Note(token);
         report->Leftover(token);
@@ -171,6 +176,14 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     }
     const TokenCursor at(window, index);
     shapes.inside_run = index < run_until;
+    if (IsByteOfARunReadAlready(at, shapes)) {
+      if (report) {
+        report->Note(token);
+        report->Leftover(token);
+      }
+      ++index;
+      continue;
+    }
     const ShapeOutcome outcome = MatchShapesAt(at, shapes);
     if (outcome.run_past > 0) run_until = std::max(run_until, index + outcome.run_past);
     if (report) {

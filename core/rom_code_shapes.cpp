@@ -91,9 +91,7 @@ Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
       reading.bytes[kRomCodeDataBytes] = written[kRomCodeDataBytes];
       break;
   }
-  reading.right =
-      reading.has_check_byte && ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes)) ==
-                                    reading.bytes[kRomCodeDataBytes];
+  reading.crc = ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes));
   return reading;
 }
 
@@ -1117,6 +1115,12 @@ void ReadDigits(const DigitsWord& word, ShapeCode& code) {
   MarkSoleRecord(code, code.records);
 }
 
+bool IsByteOfARunReadAlready(const TokenCursor& at, const ShapeSettings& settings) {
+  const Token& token = at[0];
+  return settings.inside_run && !settings.whole_text && IsWord(token) && !token.prefixed &&
+         token.digits <= kByteDigits && !IsNameMark(at[1]);
+}
+
 bool CanStartShape(const Token& token) {
   switch (token.kind) {
     case TokenKind::kWord:
@@ -1139,11 +1143,7 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   // A name or a word of digits is tried first: what a run could make of its first word is
   // only one byte of it.
   std::optional<ShapeFailure> word_failure;
-  // A byte of a run read already is, to free text, that run's: only a name can start there
-  // (and a word of digits needs more than a byte's).
-  const bool byte_of_run = IsWord(token) && settings.inside_run && !settings.whole_text &&
-                           !token.prefixed && token.digits <= kByteDigits && !IsNameMark(at[1]);
-  if (IsWord(token) && !byte_of_run) {
+  if (IsWord(token)) {
     NameShape name(at, settings, outcome);
     if (name.Match() && outcome.code_count > 0) return outcome;
     if (outcome.failure) {

@@ -35,9 +35,9 @@ struct Reading {
   bool sole_record;   // no other record reads the same text
   bool conventional;  // no convention of its record is broken
   bool self_describing;
-  bool right;  // the check byte is the CRC of the seven, computed once
+  std::uint8_t crc;  // of the seven, computed once: the right check byte
 
-  bool CheckByteIsRight() const { return right; }
+  bool CheckByteIsRight() const { return has_check_byte && crc == bytes[kRomCodeDataBytes]; }
 };
 
 struct Fault {
@@ -136,6 +136,10 @@ void ReadDigits(const DigitsWord& word, ShapeCode& code);
 // Whether a token can begin any shape: most tokens of free text cannot, which spares them the
 // shapes.
 bool CanStartShape(const Token& token);
+// A byte of a run that a shape read from an earlier token covers: to free text that run's,
+// where only a name could start (and a word of digits needs more than a byte's), so nothing
+// is tried at it.
+bool IsByteOfARunReadAlready(const TokenCursor& at, const ShapeSettings& settings);
 
 ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings);
 

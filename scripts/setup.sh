@@ -6,9 +6,10 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libxcb1-dev fonts-dejavu-core)
-test_packages=(clang-format libbenchmark-dev libboost-dev desktop-file-utils appstream dpkg-dev file
-  xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev qt6-translations-l10n
-  libfuse3-dev pkg-config weston qt6-wayland openbox icewm wmctrl lintian man-db bash-completion zsh)
+test_packages=(clang-format libgtest-dev libbenchmark-dev libboost-dev desktop-file-utils appstream
+  dpkg-dev file xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev
+  qt6-translations-l10n libfuse3-dev pkg-config weston qt6-wayland openbox icewm wmctrl lintian
+  man-db bash-completion zsh)
 
 case "${1:-}" in
   run) wanted=("${build_packages[@]}") ;;

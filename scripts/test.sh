@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds a release build with warnings as errors, builds
-# romcrc without Qt, builds with AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes
-# the readers of outside text (all fuzzers at once, tests/fuzz/run.sh: 30 s, 300 s when CI
-# is set) and runs every test under the sanitizers; then prints how long each stage took.
+# core, bus and romcrc without Qt and runs their tests there, builds with AddressSanitizer
+# and UndefinedBehaviorSanitizer, fuzzes the readers of outside text (all fuzzers at once,
+# tests/fuzz/run.sh: 30 s, 300 s when CI is set) and runs every test under the sanitizers;
+# then prints how long each stage took.
 # Usage: scripts/test.sh   (FUZZ_SECONDS, FUZZ_SEED: see tests/fuzz/run.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,13 +61,15 @@ build_release() {
   cmake --build "$root/build/test-release"
 }
 
-# romcrc on a machine without Qt: CMake is told that there is none to find.
-build_romcrc_without_qt() {
+# core, bus and romcrc on a machine without Qt: CMake is told that there is none to find;
+# their tests build and run without it too.
+test_without_qt() {
   local tree="$root/build/test-no-qt"
-  echo "Building romcrc without Qt"
-  cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DORVIK_BUILD_WINDOW=OFF -DORVIK_BUILD_TESTS=OFF \
-    -DORVIK_BUILD_BENCHMARKS=OFF -DORVIK_INSTALL=OFF >/dev/null
+  echo "Building and testing core, bus and romcrc without Qt"
+  cmake -S "$root" -B "$tree" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+    -DORVIK_BUILD_WINDOW=OFF -DORVIK_BUILD_TESTS=ON -DORVIK_BUILD_BENCHMARKS=OFF \
+    -DORVIK_INSTALL=OFF >/dev/null
   cmake --build "$tree"
   local answer
   answer=$("$tree/cli/romcrc" 281d3c6b050000)
@@ -74,10 +77,14 @@ build_romcrc_without_qt() {
     echo "FAIL: romcrc built without Qt answers: $answer" >&2
     return 1
   fi
-  if readelf -d "$tree/cli/romcrc" | grep -q 'NEEDED.*libQt'; then
-    echo "FAIL: romcrc built without Qt links Qt" >&2
-    return 1
-  fi
+  local program
+  for program in "$tree/cli/romcrc" "$tree"/tests/*/tst_*; do
+    if [ -f "$program" ] && readelf -d "$program" | grep -q 'NEEDED.*libQt'; then
+      echo "FAIL: $program, built without Qt, links Qt" >&2
+      return 1
+    fi
+  done
+  ctest --test-dir "$tree" --output-on-failure -j "$(nproc)"
 }
 
 build_sanitized() {
@@ -94,7 +101,7 @@ run_tests() {
 stage "setup" "$root/scripts/setup.sh" test
 stage "formatting" check_formatting
 stage "release build, warnings as errors" build_release
-stage "romcrc without Qt" build_romcrc_without_qt
+stage "core, bus, romcrc without Qt" test_without_qt
 stage "sanitized build" build_sanitized
 # The fuzzers before CTest, so that CTest's summary closes the output.
 stage "fuzzers, all at once" "$root/tests/fuzz/run.sh"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds romcrc and the plain C loop (the anchor) in release mode and times them on a million
-# lines each, interleaved; prints the median wall times side by side with the ratios.
+# lines each, interleaved, with what a user would type instead for a log (grep -oP, grep -oE
+# in a UTF-8 locale and in C, ripgrep where it is installed) and cat as the limit; prints
+# the median wall times side by side with the ratios.
 # Usage: bench/romcrc/run.sh [runs of each]   (BENCH_BUILD: another build directory)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,11 +26,31 @@ repeat '28 44 2O 82 3C FD E6 D0' >"$scratch/unreadable"
 repeat 'hello world' >"$scratch/words"
 repeat '28 44 200 82 3C FD E6 D0' >"$scratch/long_byte"
 repeat '28 44 20 82 3C FD E6 DG' >"$scratch/last_byte"
+# Every line a w1 attach line, and a log of ordinary kernel lines of which one in ten is one.
 awk -v lines="$kLines" 'BEGIN {
   for (i = 0; i < lines; ++i)
     printf "[%5d.%06d] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39\n",
       100 + i / 1000, (i % 1000) * 1000
 }' >"$scratch/kernel.log"
+awk -v lines="$kLines" 'BEGIN {
+  n = split("usb 1-1: new high-speed USB device number 2 using xhci_hcd|" \
+    "ACPI: PCI Root Bridge [PCI0] (domain 0000 [bus 00-ff])|" \
+    "e1000e 0000:00:1f.6 eth0: NIC Link is Up 1000 Mbps Full Duplex, Flow Control: Rx/Tx|" \
+    "EXT4-fs (nvme0n1p2): mounted filesystem 5a1c9f3e-2b7d-4e8a-9c0f-1d2e3f4a5b6c with ordered data mode|" \
+    "audit: type=1400 audit(1703462400.123:42): apparmor=\"STATUS\" operation=\"profile_load\" pid=612|" \
+    "pci 0000:00:02.0: reg 0x10: [mem 0xf0000000-0xf0ffffff 64bit]|" \
+    "w1_master_driver w1_bus_master1: w1_search: max_slave_count 64 reached, will continue next search|" \
+    "systemd[1]: Started Journal Service.|" \
+    "wlp2s0: associated with 3c:52:82:5a:6b:7c (signal -52 dBm)", other, "|")
+  for (i = 0; i < lines; ++i) {
+    stamp = sprintf("[%5d.%06d] ", 100 + i / 1000, (i % 1000) * 1000)
+    if (i % 10 == 0)
+      printf "%sw1_master_driver w1_bus_master1: Attaching one wire slave 28.%012x crc %02x\n",
+        stamp, i * 7919, i % 256
+    else
+      printf "%s%s\n", stamp, other[1 + i % n]
+  }
+}' >"$scratch/mixed.log"
 
 # The two programs agree on the clean lines before anything is timed; the loop knows no
 # family names.
@@ -36,51 +58,57 @@ awk -v lines="$kLines" 'BEGIN {
 "$romcrc" <"$scratch/clean" | sed 's/  DS18B20$//' >"$scratch/romcrc.out"
 cmp -s "$scratch/loop.out" "$scratch/romcrc.out" || { echo "romcrc and the loop disagree" >&2; exit 1; }
 
-# name|command|input
+# name|what|command|input|against: each timed on its input, its ratio taken to the case named
+# last (a time against a time: below 1 is faster), none for the anchors themselves.
+readonly kPattern='[0-9a-f]{2}[.-][0-9a-f]{12}'
 cases=(
-  "loop|$loop|clean"
-  "clean|$romcrc|clean"
-  "wrong|$romcrc|wrong"
-  "unreadable|$romcrc|unreadable"
-  "words|$romcrc|words"
-  "long_byte|$romcrc|long_byte"
-  "last_byte|$romcrc|last_byte"
-  "scan|$romcrc --scan|kernel.log"
+  "loop|plain C loop, clean lines|$loop|clean|"
+  "clean|romcrc, clean lines|$romcrc|clean|loop"
+  "wrong|romcrc, wrong check bytes|$romcrc|wrong|clean"
+  "unreadable|romcrc, a typo (28 44 2O ...)|$romcrc|unreadable|clean"
+  "words|romcrc, words without a code|$romcrc|words|clean"
+  "long_byte|romcrc, a byte of three digits|$romcrc|long_byte|clean"
+  "last_byte|romcrc, a letter in the last byte|$romcrc|last_byte|clean"
+  "scan|romcrc --scan, every line an attach line|$romcrc --scan|kernel.log|loop"
+  "grep_p_all|grep -oP, every line an attach line|env LC_ALL=C.UTF-8 grep -oP $kPattern|kernel.log|"
+  "scan_vs_grep|romcrc --scan, every line an attach line|$romcrc --scan|kernel.log|grep_p_all"
+  "grep_p|grep -oP, one line in ten an attach line|env LC_ALL=C.UTF-8 grep -oP $kPattern|mixed.log|"
+  "grep_e_utf8|grep -oE in C.UTF-8, the same|env LC_ALL=C.UTF-8 grep -oE $kPattern|mixed.log|grep_p"
+  "grep_e_c|grep -oE in C, the same|env LC_ALL=C grep -oE $kPattern|mixed.log|grep_p"
+  "cat|cat, the same (reading it at all)|cat|mixed.log|grep_p"
+  "mixed|romcrc --scan, the same|$romcrc --scan|mixed.log|grep_p"
 )
+if command -v rg >/dev/null; then
+  cases+=("rg|ripgrep -o, the same|rg -o $kPattern|mixed.log|grep_p")
+fi
 
-# One run's wall time in microseconds; answers and errors go to /dev/null.
+# One run's wall time in microseconds, timed by the shell itself. The output goes to a file
+# for every program, since grep, told it writes to /dev/null, stops at its first match.
 measure() {
-  local start end
-  start=$(date +%s%N)
-  $1 <"$scratch/$2" >/dev/null 2>&1 || true
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
+  local start=$EPOCHREALTIME
+  $1 <"$scratch/$2" >"$scratch/output" 2>&1 || true
+  local end=$EPOCHREALTIME
+  echo $(((${end/./} - ${start/./})))
 }
 
 for ((run = 0; run < runs; ++run)); do
   for entry in "${cases[@]}"; do
-    IFS='|' read -r name command input <<<"$entry"
+    IFS='|' read -r name what command input against <<<"$entry"
     measure "$command" "$input" >>"$scratch/times.$name"
   done
 done
 
 median() { sort -n "$scratch/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e6 }'; }
-loop_s=$(median loop) clean_s=$(median clean) wrong_s=$(median wrong)
-unreadable_s=$(median unreadable) scan_s=$(median scan)
-words_s=$(median words) long_byte_s=$(median long_byte) last_byte_s=$(median last_byte)
-
-echo "medians of $runs interleaved runs, $kLines lines each"
-awk -v loop="$loop_s" -v clean="$clean_s" -v wrong="$wrong_s" -v unreadable="$unreadable_s" \
-  -v words="$words_s" -v long_byte="$long_byte_s" -v last_byte="$last_byte_s" \
-  -v scan="$scan_s" -v scan_mb="$(($(stat -c %s "$scratch/kernel.log") / 1000000))" '
-  function row(work, seconds, against, ratio) { printf "%-40s %8.3f s   %s %.2fx\n", work, seconds, against, ratio }
-  BEGIN {
-    printf "%-40s %8.3f s\n", "plain C loop, clean lines", loop
-    row("romcrc, clean lines", clean, "speed against the loop:", loop / clean)
-    row("romcrc, wrong check bytes", wrong, "time against clean lines:", wrong / clean)
-    row("romcrc, unreadable lines", unreadable, "time against clean lines:", unreadable / clean)
-    row("romcrc, words without a code", words, "time against clean lines:", words / clean)
-    row("romcrc, a byte of three digits", long_byte, "time against clean lines:", long_byte / clean)
-    row("romcrc, a letter in the last byte", last_byte, "time against clean lines:", last_byte / clean)
-    row("romcrc --scan, kernel log (" scan_mb " MB)", scan, "time against the loop:", scan / loop)
-  }'
+echo "medians of $runs interleaved runs, $kLines lines each;" \
+  "every line an attach line: $(($(stat -c %s "$scratch/kernel.log") / 1000000)) MB," \
+  "one in ten: $(($(stat -c %s "$scratch/mixed.log") / 1000000)) MB"
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name what command input against <<<"$entry"
+  seconds=$(median "$name")
+  if [ -n "$against" ]; then
+    awk -v what="$what" -v s="$seconds" -v a="$(median "$against")" -v name="$against" \
+      'BEGIN { printf "%-48s %8.3f s   %.2fx the time of %s\n", what, s, s / a, name }'
+  else
+    awk -v what="$what" -v s="$seconds" 'BEGIN { printf "%-48s %8.3f s\n", what, s }'
+  fi
+done

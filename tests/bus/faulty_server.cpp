@@ -6,21 +6,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QtEndian>
-
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
 
 namespace {
 
 constexpr int kHeaderWords = 6;
-constexpr std::size_t kHeaderBytes = kHeaderWords * sizeof(qint32);
-constexpr qint32 kKeepAlivePayload = -1;
+constexpr std::size_t kWordBytes = sizeof(std::int32_t);
+constexpr std::size_t kHeaderBytes = kHeaderWords * kWordBytes;
+constexpr std::int32_t kKeepAlivePayload = -1;
 constexpr int kBacklog = 4;
 constexpr int kForever = -1;
 // Longer than any path a client of these servers asks for.
-constexpr qint32 kMaxRequestPath = 4096;
+constexpr std::int32_t kMaxRequestPath = 4096;
 
 // Binds a TCP socket to a port of the kernel's choice on 127.0.0.1 or ::1; -1 on failure.
 int BindLoopback(Loopback loopback, std::uint16_t& port) {
@@ -58,25 +59,30 @@ bool WaitReadable(int fd, int stop_fd, int timeout_ms) {
   }
 }
 
+std::system_error LastError(const char* what) {
+  return {errno, std::generic_category(), what};
+}
+
 }  // namespace
 
-QByteArray OwAnswer(qint32 ret, const QByteArray& payload, qint32 flags,
-                    std::optional<qint32> payload_length) {
-  const std::array<qint32, kHeaderWords> words = {
+std::string OwAnswer(std::int32_t ret, const std::string& payload, std::int32_t flags,
+                     std::optional<std::int32_t> payload_length) {
+  const std::array<std::int32_t, kHeaderWords> words = {
       0,
-      payload_length.value_or(static_cast<qint32>(payload.size())),
+      payload_length.value_or(static_cast<std::int32_t>(payload.size())),
       ret,
       flags,
-      static_cast<qint32>(payload.size()),
+      static_cast<std::int32_t>(payload.size()),
       0};
-  QByteArray bytes(kHeaderBytes, '\0');
-  for (int i = 0; i < kHeaderWords; ++i) {
-    qToBigEndian(words[i], bytes.data() + i * sizeof(qint32));
+  std::string bytes;
+  for (const std::int32_t word : words) {
+    const auto value = static_cast<std::uint32_t>(word);
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
   }
   return bytes + payload;
 }
 
-QByteArray OwKeepAlive() {
+std::string OwKeepAlive() {
   return OwAnswer(0, {}, 0, kKeepAlivePayload);
 }
 
@@ -95,20 +101,24 @@ bool FaultyPeer::ReadExactly(char* data, std::size_t size) {
 std::optional<OwRequest> FaultyPeer::ReadRequest() {
   std::array<char, kHeaderBytes> header{};
   if (!ReadExactly(header.data(), header.size())) return std::nullopt;
-  const auto word = [&](int i) {
-    return qFromBigEndian<qint32>(header.data() + i * sizeof(qint32));
+  const auto word = [&](std::size_t i) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < kWordBytes; ++k) {
+      value = value << 8 | static_cast<unsigned char>(header[i * kWordBytes + k]);
+    }
+    return static_cast<std::int32_t>(value);
   };
-  const qint32 payload = word(1);
+  const std::int32_t payload = word(1);
   if (payload < 0 || payload > kMaxRequestPath) return std::nullopt;
-  QByteArray path(payload, '\0');
-  if (!ReadExactly(path.data(), static_cast<std::size_t>(payload))) return std::nullopt;
-  if (path.endsWith('\0')) path.chop(1);
+  std::string path(static_cast<std::size_t>(payload), '\0');
+  if (!ReadExactly(path.data(), path.size())) return std::nullopt;
+  if (path.ends_with('\0')) path.pop_back();
   return OwRequest{word(2), word(3), word(4), path};
 }
 
-void FaultyPeer::Send(const QByteArray& bytes) {
-  const char* data = bytes.constData();
-  std::size_t left = static_cast<std::size_t>(bytes.size());
+void FaultyPeer::Send(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t sent = ::send(fd_, data, left, MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
@@ -130,7 +140,7 @@ bool FaultyPeer::Sleep(int ms) {
 }
 
 FaultyServer::FaultyServer(Handler handler, Loopback loopback) : handler_(std::move(handler)) {
-  if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) qFatal("cannot make a pipe: %s", std::strerror(errno));
+  if (::pipe2(stop_pipe_, O_CLOEXEC) != 0) throw LastError("cannot make a pipe");
   listen_fd_ = BindLoopback(loopback, port_);
   // A machine may have no IPv6 loopback; the test says so.
   if (listen_fd_ < 0 && loopback == Loopback::kIPv6) {
@@ -138,14 +148,22 @@ FaultyServer::FaultyServer(Handler handler, Loopback loopback) : handler_(std::m
     return;
   }
   if (listen_fd_ < 0 || ::listen(listen_fd_, kBacklog) != 0) {
-    qFatal("cannot set up a local server: %s", std::strerror(errno));
+    const std::system_error error = LastError("cannot set up a local server");
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+    ::close(stop_pipe_[0]);
+    ::close(stop_pipe_[1]);
+    throw error;
   }
   thread_ = std::thread([this] { Serve(); });
 }
 
 FaultyServer::~FaultyServer() {
   const char stop = 0;
-  if (::write(stop_pipe_[1], &stop, 1) != 1) qFatal("cannot stop a local server");
+  // The serving thread would never end, nor the test.
+  if (::write(stop_pipe_[1], &stop, 1) != 1) {
+    std::perror("cannot stop a local server");
+    std::abort();
+  }
   if (thread_.joinable()) thread_.join();
   if (listen_fd_ >= 0) ::close(listen_fd_);
   ::close(stop_pipe_[0]);
@@ -164,7 +182,7 @@ void FaultyServer::Serve() {
 
 RefusingPort::RefusingPort() {
   fd_ = BindLoopback(Loopback::kIPv4, port_);
-  if (fd_ < 0 || port_ == 0) qFatal("cannot bind a loopback port: %s", std::strerror(errno));
+  if (fd_ < 0 || port_ == 0) throw LastError("cannot bind a loopback port");
 }
 
 RefusingPort::~RefusingPort() {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 // Servers that get the owserver protocol wrong, on loopback ports of their own, for the
@@ -13,18 +12,18 @@
 
 // What a client asked: the header's words that matter, and the path without its NUL.
 struct OwRequest {
-  qint32 type = 0;
-  qint32 flags = 0;
-  qint32 size = 0;
-  QByteArray path;
+  std::int32_t type = 0;
+  std::int32_t flags = 0;
+  std::int32_t size = 0;
+  std::string path;
 };
 
 // An answer as owserver sends it: a header of six big-endian words, then the payload.
 // PAYLOAD_LENGTH, when given, is what the header claims instead of the payload's size.
-QByteArray OwAnswer(qint32 ret, const QByteArray& payload, qint32 flags,
-                    std::optional<qint32> payload_length = std::nullopt);
+std::string OwAnswer(std::int32_t ret, const std::string& payload, std::int32_t flags,
+                     std::optional<std::int32_t> payload_length = std::nullopt);
 // The keep-alive owserver sends while it is still at work.
-QByteArray OwKeepAlive();
+std::string OwKeepAlive();
 
 class FaultyPeer {
  public:
@@ -32,7 +31,7 @@ class FaultyPeer {
 
   // The next request, or nothing when the client has closed the connection.
   std::optional<OwRequest> ReadRequest();
-  void Send(const QByteArray& bytes);
+  void Send(const std::string& bytes);
   // Keeps the connection open, silent, until the server stops.
   void Hold();
   // Waits MS milliseconds; false when the server stops first.
@@ -53,6 +52,7 @@ class FaultyServer {
  public:
   using Handler = std::function<void(FaultyPeer&)>;
 
+  // Throws std::system_error when it cannot listen (other than on a missing IPv6 loopback).
   explicit FaultyServer(Handler handler, Loopback loopback = Loopback::kIPv4);
   FaultyServer(const FaultyServer&) = delete;
   FaultyServer& operator=(const FaultyServer&) = delete;
@@ -74,6 +74,7 @@ class FaultyServer {
 // A loopback port bound but not listening, so that a connection to it is refused.
 class RefusingPort {
  public:
+  // Throws std::system_error when no port can be bound.
   RefusingPort();
   RefusingPort(const RefusingPort&) = delete;
   RefusingPort& operator=(const RefusingPort&) = delete;

@@ -6,9 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -115,21 +112,17 @@ void HangingMount::State::Wait(int ms) {
 
 HangingMount::HangingMount(Hang hang) {
   state_.hang = hang;
-  if (!dir_.isValid()) {
-    error_ = QStringLiteral("no directory to mount on");
-    return;
-  }
   char name[] = "hanging_mount";
   char* argv[] = {name, nullptr};
   fuse_args arguments = FUSE_ARGS_INIT(1, argv);
   fuse* made = fuse_new(&arguments, &kOperations, sizeof kOperations, &state_);
   fuse_opt_free_args(&arguments);
   if (!made) {
-    error_ = QStringLiteral("cannot set up a FUSE file system");
+    error_ = "cannot set up a FUSE file system";
     return;
   }
-  if (fuse_mount(made, QFile::encodeName(dir_.path()).constData()) != 0) {
-    error_ = QStringLiteral("cannot mount a FUSE file system (no /dev/fuse, or no right to)");
+  if (fuse_mount(made, dir_.path().c_str()) != 0) {
+    error_ = "cannot mount a FUSE file system (no /dev/fuse, or no right to)";
     fuse_destroy(made);
     return;
   }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include "temporary_directory.h"
 
 struct fuse;
 
@@ -32,8 +33,8 @@ class HangingMount {
 
   // False where FUSE cannot be mounted (no /dev/fuse, no right to mount); error() says why.
   bool mounted() const { return fuse_ != nullptr; }
-  QString error() const { return error_; }
-  QString path() const { return dir_.path(); }
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
   // What the file system's callbacks share with this.
   struct State {
@@ -47,9 +48,9 @@ class HangingMount {
   };
 
  private:
-  QTemporaryDir dir_;
+  TemporaryDirectory dir_;
   State state_;
   struct fuse* fuse_ = nullptr;
   std::thread loop_;
-  QString error_;
+  std::string error_;
 };

@@ -5,27 +5,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
-#include <QStandardPaths>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10'000;
-constexpr int kStopTimeoutMs = 10'000;
-constexpr int kShellTimeoutMs = 10'000;
-constexpr int kRetryMs = 20;
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kStartTimeout{10'000};
+constexpr std::chrono::milliseconds kStopTimeout{10'000};
+constexpr std::chrono::milliseconds kShellTimeout{10'000};
+constexpr std::chrono::milliseconds kRetry{20};
 constexpr int kStartAttempts = 3;
-const QString kLoopback = QStringLiteral("127.0.0.1");
+constexpr char kLoopback[] = "127.0.0.1";
+// Its messages go where the test's own go.
+const ChildProcess::Options kSharedStreams = [] {
+  ChildProcess::Options options;
+  options.pipes = false;
+  return options;
+}();
 
 // A port nobody listens on just now: the kernel's choice for a socket bound to port 0.
-quint16 FreeLoopbackPort() {
+std::uint16_t FreeLoopbackPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  quint16 port = 0;
+  std::uint16_t port = 0;
   if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
     port = ntohs(address.sin_port);
@@ -34,7 +40,7 @@ quint16 FreeLoopbackPort() {
   return port;
 }
 
-bool Accepts(quint16 port) {
+bool Accepts(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -46,61 +52,60 @@ bool Accepts(quint16 port) {
   return connected;
 }
 
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
 }  // namespace
 
 OwserverProcess::~OwserverProcess() {
   Stop();
 }
 
-bool OwserverProcess::Start(const QStringList& arguments) {
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("owserver"));
-  if (program.isEmpty()) {
-    error_ = QStringLiteral("no owserver on the PATH; scripts/setup.sh test installs it");
+bool OwserverProcess::Start(const std::vector<std::string>& arguments) {
+  if (!FindProgram("owserver")) {
+    error_ = "no owserver on the PATH; scripts/setup.sh test installs it";
     return false;
   }
   // Another program may take the free port first: then owserver exits, and a new port is
   // tried.
   for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
     port_ = FreeLoopbackPort();
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, QStringList{"--foreground", "-p",
-                                        QStringLiteral("%1:%2").arg(kLoopback).arg(port_)} +
-                                arguments);
-    if (!process_.waitForStarted(kStartTimeoutMs)) {
-      error_ = QStringLiteral("owserver does not start: ") + process_.errorString();
+    std::vector<std::string> command = {"--foreground", "-p", address()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    process_.emplace();
+    if (!process_->Start("owserver", command, kSharedStreams)) {
+      error_ = "owserver does not start: " + process_->error();
       return false;
     }
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (process_.state() == QProcess::Running && !deadline.hasExpired()) {
+    const Clock::time_point deadline = Clock::now() + kStartTimeout;
+    while (process_->Running() && Clock::now() < deadline) {
       if (Accepts(port_)) return true;
-      QThread::msleep(kRetryMs);
-      process_.waitForFinished(0);
+      std::this_thread::sleep_for(kRetry);
     }
     Stop();
   }
-  error_ = QStringLiteral("owserver %1 never accepted a connection").arg(arguments.join(' '));
+  error_ = "owserver " + Joined(arguments) + " never accepted a connection";
   return false;
 }
 
+// A child that outlasts the timeout is killed by Finish.
 void OwserverProcess::Stop() {
-  if (process_.state() == QProcess::NotRunning) return;
-  ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-  if (!process_.waitForFinished(kStopTimeoutMs)) {
-    process_.kill();
-    process_.waitForFinished(kStopTimeoutMs);
-  }
+  if (!process_ || !process_->Running()) return;
+  process_->Signal(SIGTERM);
+  process_->Finish(kStopTimeout);
 }
 
-QString OwserverProcess::address() const {
-  return QStringLiteral("%1:%2").arg(kLoopback).arg(port_);
+std::string OwserverProcess::address() const {
+  return std::string(kLoopback) + ":" + std::to_string(port_);
 }
 
-QString RunOwShell(const QString& program, const QString& server, const QString& path) {
-  QProcess process;
-  process.start(program, {"-s", server, path});
-  if (!process.waitForFinished(kShellTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
-    return {};
-  }
-  return QString::fromUtf8(process.readAllStandardOutput());
+std::string RunOwShell(const std::string& program, const std::string& server,
+                       const std::string& path) {
+  ChildProcess process;
+  if (!process.Start(program, {"-s", server, path})) return {};
+  process.CloseInput();
+  return process.Finish(kShellTimeout) == 0 ? process.out() : std::string();
 }

@@ -3,44 +3,48 @@
 // romcrc run as a process: arguments and standard input in; output, errors and the exit
 // status out.
 
-#include <QByteArray>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-#include <functional>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
-inline constexpr int kTimeoutMs = 60'000;
+#include "child_process.h"
+
+inline constexpr std::chrono::milliseconds kTimeout{60'000};
 inline constexpr int kAllRight = 0;
 inline constexpr int kWrongCheckByte = 1;
 inline constexpr int kUnreadable = 2;
 
 struct Outcome {
-  QByteArray out;
-  QByteArray err;
+  std::string out;
+  std::string err;
   int status = -1;  // also when the program did not end normally in time
 };
 
-// ChildSetup runs in the child before it starts the program: it may replace its standard
-// streams, or the way it takes signals.
-using ChildSetup = std::function<void()>;
-
-// A program that has not ended by TIMEOUT_MS is killed, and the outcome has no status.
-inline Outcome Run(const QString& program, const QStringList& arguments,
-                   const QByteArray& input = {}, const ChildSetup& setup = {},
-                   int timeout_ms = kTimeoutMs) {
-  QProcess process;
-  if (setup) process.setChildProcessModifier(setup);
-  process.start(program, arguments);
-  if (!process.waitForStarted(kTimeoutMs)) return {};
-  process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(timeout_ms) || process.exitStatus() != QProcess::NormalExit) {
-    return {};
-  }
-  return {process.readAllStandardOutput(), process.readAllStandardError(), process.exitCode()};
+// A program that has not ended by TIMEOUT is killed, and the outcome has no status; what
+// it wrote until then is kept. One that cannot be started says why in err.
+inline Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& input = {},
+                          const ChildProcess::Options& options = ChildProcess::Options(),
+                          std::chrono::milliseconds timeout = kTimeout) {
+  ChildProcess process;
+  if (!process.Start(program, arguments, options)) return {{}, process.error(), -1};
+  process.Write(input);
+  process.CloseInput();
+  const std::optional<int> status = process.Finish(timeout);
+  return {process.out(), process.err(), status.value_or(-1)};
 }
 
-inline Outcome RunRomcrc(const QStringList& arguments, const QByteArray& input = {},
-                         const ChildSetup& setup = {}, int timeout_ms = kTimeoutMs) {
-  return Run(QStringLiteral(ROMCRC_PATH), arguments, input, setup, timeout_ms);
+inline Outcome RunRomcrc(const std::vector<std::string>& arguments, const std::string& input = {},
+                         const ChildProcess::Options& options = ChildProcess::Options(),
+                         std::chrono::milliseconds timeout = kTimeout) {
+  return RunProgram(ROMCRC_PATH, arguments, input, options, timeout);
+}
+
+// Options whose only part is SETUP, run in the child before romcrc starts.
+inline ChildProcess::Options WithSetup(ChildSetup setup) {
+  ChildProcess::Options options;
+  options.setup = std::move(setup);
+  return options;
 }

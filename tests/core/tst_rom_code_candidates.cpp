@@ -1,6 +1,8 @@
-#include <QTest>
+#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,23 +14,41 @@ std::u16string Widen(std::string_view ascii) {
   return {ascii.begin(), ascii.end()};
 }
 
-QString Describe(const orvik::FoundRomCode& found) {
-  return QString("%1 check %2 verdict %3 at %4+%5%6")
-      .arg(QByteArray(reinterpret_cast<const char*>(found.code.bytes.data()),
-                      found.code.bytes.size())
-               .toHex(' '))
-      .arg(found.code.check_byte.value_or(0), 2, 16, QChar('0'))
-      .arg(int(found.verdict))
-      .arg(found.position)
-      .arg(found.length)
-      .arg(found.uncertain ? " uncertain" : "");
+// The UTF-16 of UTF-8 text whose characters take one or two bytes, as these rows' do.
+std::u16string Utf16(std::string_view utf8) {
+  std::u16string text;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte < 0x80) {
+      text += static_cast<char16_t>(byte);
+    } else if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      text += static_cast<char16_t>((byte & 0x1F) << 6 | (utf8[++i] & 0x3F));
+    } else {
+      throw std::invalid_argument("more than two bytes a character");
+    }
+  }
+  return text;
 }
 
-QStringList Describe(const std::vector<orvik::FoundRomCode>& found, std::size_t moved_by = 0) {
-  QStringList described;
+std::string Describe(const orvik::FoundRomCode& found) {
+  std::string bytes;
+  for (const std::uint8_t byte : found.code.bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, bytes.empty() ? "%02x" : " %02x", byte);
+    bytes += hex;
+  }
+  char check[3];
+  std::snprintf(check, sizeof check, "%02x", found.code.check_byte.value_or(0));
+  return bytes + " check " + check + " verdict " + std::to_string(static_cast<int>(found.verdict)) +
+         " at " + std::to_string(found.position) + "+" + std::to_string(found.length) +
+         (found.uncertain ? " uncertain" : "");
+}
+
+std::string Describe(const std::vector<orvik::FoundRomCode>& found, std::size_t moved_by = 0) {
+  std::string described;
   for (orvik::FoundRomCode code : found) {
     code.position += moved_by;
-    described << Describe(code);
+    described += (described.empty() ? "" : "; ") + Describe(code);
   }
   return described;
 }
@@ -39,9 +59,9 @@ QStringList Describe(const std::vector<orvik::FoundRomCode>& found, std::size_t 
 // token read, against the finder over the line from the search start, its places moved back,
 // and against the finder passing over lines: empty when all find the same codes at the same
 // places, and the UTF-16 test gives the same start.
-QString Disagreement(std::string_view line, const orvik::FindOptions& options = {}) {
+std::string Disagreement(std::string_view line, const orvik::FindOptions& options = {}) {
   const std::size_t start = orvik::RomCodeSearchStart(line);
-  const QString quoted = '"' + QString::fromLatin1(line.data(), qsizetype(line.size())) + '"';
+  const std::string quoted = '"' + std::string(line) + '"';
   if (start > line.size()) return quoted + ": a start past the end";
   const std::u16string text = Widen(line);
   if (orvik::RomCodeSearchStart(text) != start) return quoted + ": another start in UTF-16";
@@ -49,14 +69,12 @@ QString Disagreement(std::string_view line, const orvik::FindOptions& options = 
   every_token.pass_over_lines_without_code = false;
   orvik::FindOptions passing = options;
   passing.pass_over_lines_without_code = true;
-  const QStringList whole = Describe(orvik::FindRomCodes(text, every_token));
-  const QStringList part = Describe(orvik::FindRomCodes(text.substr(start), every_token), start);
-  const QStringList passed = Describe(orvik::FindRomCodes(text, passing));
+  const std::string whole = Describe(orvik::FindRomCodes(text, every_token));
+  const std::string part = Describe(orvik::FindRomCodes(text.substr(start), every_token), start);
+  const std::string passed = Describe(orvik::FindRomCodes(text, passing));
   if (whole == part && whole == passed) return {};
-  return QString("%1 from %2: whole line [%3], from the start [%4], passing over lines [%5]")
-      .arg(quoted)
-      .arg(start)
-      .arg(whole.join("; "), part.join("; "), passed.join("; "));
+  return quoted + " from " + std::to_string(start) + ": whole line [" + whole +
+         "], from the start [" + part + "], passing over lines [" + passed + "]";
 }
 
 constexpr int kWholeLength = -1;  // the start past the end: no code in the line
@@ -98,72 +116,59 @@ const std::vector<std::string> kLines = {
 
 }  // namespace
 
-class TestRomCodeCandidates : public QObject {
-  Q_OBJECT
-
- private slots:
-  void realLinesFindTheSameFromTheStart();
-  void lineWithoutCandidatesIsPassedOver_data();
-  void lineWithoutCandidatesIsPassedOver();
-  void randomLinesFindTheSameFromTheStart();
-};
-
 // With a family for bare IDs, and with bare numbers taken whatever their check byte, as the
 // one-code reader takes them.
-void TestRomCodeCandidates::realLinesFindTheSameFromTheStart() {
+TEST(RomCodeCandidates, RealLinesFindTheSameFromTheStart) {
   orvik::FindOptions family;
   family.family = 0x28;
   orvik::FindOptions any_check_byte;
   any_check_byte.bare_needs_right_check = false;
   for (const std::string& line : kLines) {
-    QCOMPARE(Disagreement(line), QString());
-    QCOMPARE(Disagreement(line, family), QString());
-    QCOMPARE(Disagreement(line, any_check_byte), QString());
+    EXPECT_EQ(Disagreement(line), "");
+    EXPECT_EQ(Disagreement(line, family), "");
+    EXPECT_EQ(Disagreement(line, any_check_byte), "");
   }
 }
 
-void TestRomCodeCandidates::lineWithoutCandidatesIsPassedOver_data() {
-  QTest::addColumn<QByteArray>("line");
-  QTest::addColumn<int>("start");
-  const QByteArray kernel =
+TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
+  const std::string kernel =
       "[  123.456000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 "
       "crc 39";
-  QTest::newRow("kernel attach line: from a few words before the code")
-      << kernel << int(kernel.indexOf(": Attaching"));
-  QTest::newRow("a log line without a code: passed over")
-      << QByteArray("[   12.000001] usb 1-1: new high-speed USB device number 2 using xhci_hcd")
-      << kWholeLength;
-  QTest::newRow("a code at the start") << QByteArray("28 1D 3C 6B 05 00 00 9B is mine") << 0;
-  QTest::newRow("a bytes literal: the whole line") << QByteArray("x = 1; y = b'abc'") << 0;
-  QTest::newRow("anything but ASCII: the whole line")
-      << QByteArray("t\xC3\xA9l\xC3\xA9phone 12") << 0;
-  QTest::newRow("a letter O for a zero breaks the run of bytes")
-      << QByteArray("28 44 2O 82 3C FD E6 D0") << kWholeLength;
-  QTest::newRow("three digits break a run of hex bytes, a letter one of decimals")
-      << QByteArray("28 44 200 82 3C FD E6 D0") << kWholeLength;
-  QTest::newRow("three hex digits are no byte")
-      << QByteArray("28 1D 3C 6B0 05 00 00 9B") << kWholeLength;
-  QTest::newRow("a list of decimals up to three digits")
-      << QByteArray("[40, 250, 108, 185, 26, 25, 1, 177]") << 0;
-  QTest::newRow("bytes with 0x") << QByteArray("{0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0}") << 0;
-  QTest::newRow("words without a code") << QByteArray("hello world") << kWholeLength;
-  QTest::newRow("a word of 12 digits after other letters is no ID")
-      << QByteArray("g00000478d75e") << kWholeLength;
-}
-
-void TestRomCodeCandidates::lineWithoutCandidatesIsPassedOver() {
-  QFETCH(QByteArray, line);
-  QFETCH(int, start);
-  const std::size_t expected = start == kWholeLength ? line.size() : start;
-  QCOMPARE(orvik::RomCodeSearchStart({line.constData(), std::size_t(line.size())}), expected);
-  // UTF-16 text in its units: no character but ASCII is passed over, so they are its bytes.
-  const std::u16string text = QString::fromUtf8(line).toStdU16String();
-  QCOMPARE(orvik::RomCodeSearchStart(text), start == kWholeLength ? text.size() : expected);
+  const struct {
+    const char* name;
+    std::string line;
+    int start;
+  } rows[] = {
+      {"kernel attach line: from a few words before the code", kernel,
+       static_cast<int>(kernel.find(": Attaching"))},
+      {"a log line without a code: passed over",
+       "[   12.000001] usb 1-1: new high-speed USB device number 2 using xhci_hcd", kWholeLength},
+      {"a code at the start", "28 1D 3C 6B 05 00 00 9B is mine", 0},
+      {"a bytes literal: the whole line", "x = 1; y = b'abc'", 0},
+      {"anything but ASCII: the whole line", "t\xC3\xA9l\xC3\xA9phone 12", 0},
+      {"a letter O for a zero breaks the run of bytes", "28 44 2O 82 3C FD E6 D0", kWholeLength},
+      {"three digits break a run of hex bytes, a letter one of decimals",
+       "28 44 200 82 3C FD E6 D0", kWholeLength},
+      {"three hex digits are no byte", "28 1D 3C 6B0 05 00 00 9B", kWholeLength},
+      {"a list of decimals up to three digits", "[40, 250, 108, 185, 26, 25, 1, 177]", 0},
+      {"bytes with 0x", "{0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0}", 0},
+      {"words without a code", "hello world", kWholeLength},
+      {"a word of 12 digits after other letters is no ID", "g00000478d75e", kWholeLength},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t expected =
+        row.start == kWholeLength ? row.line.size() : static_cast<std::size_t>(row.start);
+    EXPECT_EQ(orvik::RomCodeSearchStart(std::string_view(row.line)), expected);
+    // UTF-16 text in its units: no character but ASCII is passed over, so they are its bytes.
+    const std::u16string text = Utf16(row.line);
+    EXPECT_EQ(orvik::RomCodeSearchStart(text), row.start == kWholeLength ? text.size() : expected);
+  }
 }
 
 // Seeded: words of logs, hex-looking English words, numbers and marks around codes in the
 // notations of the real lines, cut from them at random places.
-void TestRomCodeCandidates::randomLinesFindTheSameFromTheStart() {
+TEST(RomCodeCandidates, RandomLinesFindTheSameFromTheStart) {
   const std::vector<std::string> words = {"the",
                                           "add",
                                           "be",
@@ -227,10 +232,7 @@ void TestRomCodeCandidates::randomLinesFindTheSameFromTheStart() {
       line += code.substr(from, pick(code.size() - from + 1));
     }
     for (std::size_t k = 0; k < count; ++k) line += ' ' + words[pick(words.size())];
-    QCOMPARE(Disagreement(line), QString());
-    QCOMPARE(Disagreement(line, any_check_byte), QString());
+    ASSERT_EQ(Disagreement(line), "");
+    ASSERT_EQ(Disagreement(line, any_check_byte), "");
   }
 }
-
-QTEST_GUILESS_MAIN(TestRomCodeCandidates)
-#include "tst_rom_code_candidates.moc"

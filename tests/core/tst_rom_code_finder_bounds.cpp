@@ -1,4 +1,4 @@
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -81,84 +81,71 @@ std::size_t PeakDuring(Work&& work) {
 
 }  // namespace
 
-class TestRomCodeFinderBounds : public QObject {
-  Q_OBJECT
-
- private slots:
-  void tenMegabytesInBoundedMemory_data();
-  void tenMegabytesInBoundedMemory();
-  void foundCodesAreCapped();
-  void readingOneLineAllocatesNothing_data();
-  void readingOneLineAllocatesNothing();
-};
-
 // Texts made to keep a careless reader busy: one endless word, endless starts of each
 // shape, endless codes.
-void TestRomCodeFinderBounds::tenMegabytesInBoundedMemory_data() {
-  QTest::addColumn<QString>("piece");
-  QTest::addColumn<bool>("codes");  // the text is full of codes
+TEST(RomCodeFinderBounds, TenMegabytesInBoundedMemory) {
+  const struct {
+    const char* name;
+    std::u16string piece;
+    bool codes;  // the text is full of codes
+  } rows[] = {
+      {"one word of digits", u"0", false},
+      {"one line of bytes", u"28 ", false},
+      {"bytes literals never closed", u"b'", false},
+      {"brackets never closed", u"[ 40, ", false},
+      {"kernel lines", u"[5.1] w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b\n",
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::u16string text = Repeated(row.piece);
 
-  QTest::newRow("one word of digits") << "0" << false;
-  QTest::newRow("one line of bytes") << "28 " << false;
-  QTest::newRow("bytes literals never closed") << "b'" << false;
-  QTest::newRow("brackets never closed") << "[ 40, " << false;
-  QTest::newRow("kernel lines")
-      << "[5.1] w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b\n"
-      << true;
-}
-
-void TestRomCodeFinderBounds::tenMegabytesInBoundedMemory() {
-  QFETCH(QString, piece);
-  QFETCH(bool, codes);
-  const std::u16string text = Repeated(piece.toStdU16String());
-
-  std::size_t found = 0;
-  const std::size_t scan = PeakDuring([&] {
-    orvik::ForEachRomCode(text, {}, [&found](const orvik::FoundRomCode&) {
-      ++found;
-      return true;
+    std::size_t found = 0;
+    const std::size_t scan = PeakDuring([&] {
+      orvik::ForEachRomCode(text, {}, [&found](const orvik::FoundRomCode&) {
+        ++found;
+        return true;
+      });
     });
-  });
-  QVERIFY2(scan < kWorkingMemory, qPrintable(QString::number(scan)));
-  QCOMPARE(found > 0, codes);
+    EXPECT_LT(scan, kWorkingMemory);
+    EXPECT_EQ(found > 0, row.codes);
 
-  const std::size_t one = PeakDuring([&] { (void)orvik::ReadOneRomCode(text); });
-  QVERIFY2(one < kWorkingMemory, qPrintable(QString::number(one)));
+    const std::size_t one = PeakDuring([&] { (void)orvik::ReadOneRomCode(text); });
+    EXPECT_LT(one, kWorkingMemory);
+  }
 }
 
-void TestRomCodeFinderBounds::foundCodesAreCapped() {
+TEST(RomCodeFinderBounds, FoundCodesAreCapped) {
   const std::u16string text = Repeated(u"28.E33966040000 ");
-  QCOMPARE(orvik::FindRomCodes(text).size(), orvik::kMaxFoundRomCodes);
+  EXPECT_EQ(orvik::FindRomCodes(text).size(), orvik::kMaxFoundRomCodes);
 }
 
 // A million lines are read one by one: the reader's work per line must not include the heap,
 // whether the line holds a code or is refused.
-void TestRomCodeFinderBounds::readingOneLineAllocatesNothing_data() {
-  QTest::addColumn<QString>("line");
-  QTest::addColumn<bool>("code");  // else refused
-  QTest::newRow("clean") << "28 1D 3C 6B 05 00 00 9B" << true;
-  QTest::newRow("wrong check byte") << "28 1D 3C 6B 05 00 00 9C" << true;
-  QTest::newRow("kernel line")
-      << "w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b" << true;
-  QTest::newRow("OWFS path") << "/uncached/bus.0/28.E33966040000/temperature" << true;
-  QTest::newRow("DigiTemp") << "28ECEDC7050000F6 : DS18B20 Temperature Sensor" << true;
-  QTest::newRow("a letter O for a zero") << "28 44 2O 82 3C FD E6 D0" << false;
-  QTest::newRow("a byte of three digits") << "28 44 200 82 3C FD E6 D0" << false;
-  QTest::newRow("separators mixed") << "28:44 20 82 3C FD E6 D0" << false;
-  QTest::newRow("too few bytes") << "28 44 20 82 3C" << false;
-  QTest::newRow("no code among words") << "hello world" << false;
+TEST(RomCodeFinderBounds, ReadingOneLineAllocatesNothing) {
+  const struct {
+    const char* name;
+    std::u16string line;
+    bool code;  // else refused
+  } rows[] = {
+      {"clean", u"28 1D 3C 6B 05 00 00 9B", true},
+      {"wrong check byte", u"28 1D 3C 6B 05 00 00 9C", true},
+      {"kernel line",
+       u"w1_master_driver w1_bus_master1: Attaching one wire slave 28.02161f7444ee crc 9b", true},
+      {"OWFS path", u"/uncached/bus.0/28.E33966040000/temperature", true},
+      {"DigiTemp", u"28ECEDC7050000F6 : DS18B20 Temperature Sensor", true},
+      {"a letter O for a zero", u"28 44 2O 82 3C FD E6 D0", false},
+      {"a byte of three digits", u"28 44 200 82 3C FD E6 D0", false},
+      {"separators mixed", u"28:44 20 82 3C FD E6 D0", false},
+      {"too few bytes", u"28 44 20 82 3C", false},
+      {"no code among words", u"hello world", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = allocations;
+    const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(row.line);
+    const std::size_t made = allocations - before;
+    EXPECT_EQ(std::holds_alternative<orvik::FoundRomCode>(read), row.code);
+    EXPECT_EQ(made, 0u);
+  }
 }
-
-void TestRomCodeFinderBounds::readingOneLineAllocatesNothing() {
-  QFETCH(QString, line);
-  QFETCH(bool, code);
-  const std::u16string text = line.toStdU16String();
-  const std::size_t before = allocations;
-  const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(text);
-  const std::size_t made = allocations - before;
-  QCOMPARE(std::holds_alternative<orvik::FoundRomCode>(read), code);
-  QCOMPARE(made, 0u);
-}
-
-QTEST_GUILESS_MAIN(TestRomCodeFinderBounds)
-#include "tst_rom_code_finder_bounds.moc"

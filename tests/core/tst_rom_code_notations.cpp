@@ -1,7 +1,8 @@
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -15,24 +16,24 @@
 using orvik::CharKind;
 using orvik::RomCodeNotation;
 
-Q_DECLARE_METATYPE(CharKind)
-
 namespace {
 
-QString Text(std::string_view text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-QString Describe(const orvik::OneRomCodeResult& read) {
+std::string Describe(const orvik::OneRomCodeResult& read) {
   if (const auto* not_one = std::get_if<orvik::NotOneRomCode>(&read)) {
-    return QString("fault %1 at %2: %3")
-        .arg(int(not_one->error.fault))
-        .arg(not_one->error.position)
-        .arg(Text(not_one->error.message.view()));
+    return "fault " + std::to_string(static_cast<int>(not_one->error.fault)) + " at " +
+           std::to_string(not_one->error.position) + ": " + std::string(not_one->error.message);
   }
   const auto& found = std::get<orvik::FoundRomCode>(read);
-  return Text(orvik::TextOf(found.code).view()) +
-         QString(" verdict %1 notation %2").arg(int(found.verdict)).arg(int(found.code.notation));
+  return std::string(orvik::TextOf(found.code).view()) + " verdict " +
+         std::to_string(static_cast<int>(found.verdict)) + " notation " +
+         std::to_string(static_cast<int>(found.code.notation));
+}
+
+// U+0041
+std::string CodePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
 }
 
 // Hex digits as the tools that write a notation do: upper or lower case.
@@ -93,48 +94,37 @@ std::vector<Written> WrittenByTools(const Code& code) {
 
 }  // namespace
 
-class TestRomCodeNotations : public QObject {
-  Q_OBJECT
-
- private slots:
-  void everyRecordsExampleReadsBack();
-  void recordsHaveNamesOfTheirOwn();
-  void aTypoNeverReadsRight();
-  void charactersAreWhatTheTableSays_data();
-  void charactersAreWhatTheTableSays();
-  void typedLettersAreTheKeyFiltersOwn();
-};
-
 // Each example is the code 28 1D 3C 6B 05 00 00 9B written in its notation, and reads back to
 // it, in that notation, sure; with its check byte where the notation has one.
-void TestRomCodeNotations::everyRecordsExampleReadsBack() {
+TEST(RomCodeNotations, EveryRecordsExampleReadsBack) {
   for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
+    SCOPED_TRACE(record.example);
     orvik::FindOptions options;
     if (record.family == orvik::FamilySource::kGiven) options.family = 0x28;
     const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(record.example, options);
     const auto* found = std::get_if<orvik::FoundRomCode>(&read);
-    QVERIFY2(found, qPrintable(Text(record.example) + ": " + Describe(read)));
+    ASSERT_TRUE(found) << Describe(read);
     const orvik::HexBytesText text = orvik::TextOf(found->code);
-    QVERIFY2(text.view() == "28 1D 3C 6B 05 00 00 9B" || text.view() == "28 1D 3C 6B 05 00 00",
-             qPrintable(Text(record.example) + ": " + Describe(read)));
-    QVERIFY2(found->verdict != orvik::CheckByteVerdict::kWrong, qPrintable(Text(record.example)));
-    QCOMPARE(found->code.notation, record.notation);
-    QVERIFY(!found->uncertain);
-    QCOMPARE(&orvik::NotationRecord(record.notation), &record);
+    EXPECT_TRUE(text.view() == "28 1D 3C 6B 05 00 00 9B" || text.view() == "28 1D 3C 6B 05 00 00")
+        << Describe(read);
+    EXPECT_NE(found->verdict, orvik::CheckByteVerdict::kWrong);
+    EXPECT_EQ(found->code.notation, record.notation);
+    EXPECT_FALSE(found->uncertain);
+    EXPECT_EQ(&orvik::NotationRecord(record.notation), &record);
   }
 }
 
-void TestRomCodeNotations::recordsHaveNamesOfTheirOwn() {
+TEST(RomCodeNotations, RecordsHaveNamesOfTheirOwn) {
   std::set<std::string_view> names;
   for (const orvik::RomCodeNotationRecord& record : orvik::kRomCodeNotations) {
-    QVERIFY(!record.name.empty() && !record.tool.empty());
-    QVERIFY2(names.insert(record.name).second, qPrintable(Text(record.name)));
+    EXPECT_TRUE(!record.name.empty() && !record.tool.empty()) << record.example;
+    EXPECT_TRUE(names.insert(record.name).second) << record.name;
   }
 }
 
 // Every one-digit change of device-like codes, in every notation as its tool writes it: the
 // check byte catches each, and no other reading of the text may pass it off as right.
-void TestRomCodeNotations::aTypoNeverReadsRight() {
+TEST(RomCodeNotations, ATypoNeverReadsRight) {
   std::mt19937 random(20261225);
   constexpr int kCodes = 300;
   constexpr int kChangesPerDigit = 3;
@@ -161,20 +151,17 @@ void TestRomCodeNotations::aTypoNeverReadsRight() {
           const orvik::OneRomCodeResult read = orvik::ReadOneRomCode(typo);
           const auto* found = std::get_if<orvik::FoundRomCode>(&read);
           if (!found) continue;
-          QVERIFY2(
-              found->verdict != orvik::CheckByteVerdict::kRight,
-              qPrintable(QString::fromStdString(written + " -> " + typo) + ": " + Describe(read)));
+          ASSERT_NE(found->verdict, orvik::CheckByteVerdict::kRight)
+              << written << " -> " << typo << ": " << Describe(read);
           read_wrong += found->verdict == orvik::CheckByteVerdict::kWrong;
         }
       }
     }
   }
-  QVERIFY(read_wrong > 0);
+  EXPECT_GT(read_wrong, 0);
 }
 
-void TestRomCodeNotations::charactersAreWhatTheTableSays_data() {
-  QTest::addColumn<uint>("character");
-  QTest::addColumn<CharKind>("kind");
+TEST(RomCodeNotations, CharactersAreWhatTheTableSays) {
   const std::pair<char32_t, CharKind> rows[] = {
       {U'7', CharKind::kDigit},
       {U'e', CharKind::kHexLetter},
@@ -208,23 +195,15 @@ void TestRomCodeNotations::charactersAreWhatTheTableSays_data() {
       {char32_t(0xD83D), CharKind::kOther},  // a lone surrogate
   };
   for (const auto& [c, kind] : rows) {
-    QTest::addRow("U+%04X", unsigned(c)) << uint(c) << kind;
+    SCOPED_TRACE(CodePoint(c));
+    EXPECT_EQ(orvik::KindOf(c), kind);
   }
-}
-
-void TestRomCodeNotations::charactersAreWhatTheTableSays() {
-  QFETCH(uint, character);
-  QFETCH(CharKind, kind);
-  QCOMPARE(orvik::KindOf(character), kind);
 }
 
 // The letters that typing reads as A-F are the key filter's, and no others.
-void TestRomCodeNotations::typedLettersAreTheKeyFiltersOwn() {
+TEST(RomCodeNotations, TypedLettersAreTheKeyFiltersOwn) {
   for (char32_t c = orvik::kFirstNonAscii; c < 0x3000; ++c) {
     const bool typed = orvik::KindOf(c) == CharKind::kTypedLetter;
-    QVERIFY2(typed == (orvik::FilterTypedChar(c) != 0), qPrintable(QString::number(c, 16)));
+    EXPECT_EQ(typed, orvik::FilterTypedChar(c) != 0) << CodePoint(c);
   }
 }
-
-QTEST_GUILESS_MAIN(TestRomCodeNotations)
-#include "tst_rom_code_notations.moc"

@@ -1,4 +1,4 @@
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +9,6 @@
 #include <orvik/core/rom_crc.h>
 
 using Bytes = std::vector<std::uint8_t>;
-Q_DECLARE_METATYPE(Bytes)
 
 namespace {
 
@@ -26,62 +25,49 @@ Bytes Ascii(const char* text) {
 
 }  // namespace
 
-class TestRomCrc : public QObject {
-  Q_OBJECT
-
- private slots:
-  void knownValues_data();
-  void knownValues();
-  void appendingTheCrcLeavesZero();
-  void everySingleBitFlipChangesTheCrc();
-  void fastFormMatchesBitwiseForm();
-  void reverseBits_data();
-  void reverseBits();
-  void reverseBitsMirrorsEveryBit();
-};
-
-void TestRomCrc::knownValues_data() {
-  QTest::addColumn<Bytes>("bytes");
-  QTest::addColumn<int>("crc");
-  QTest::newRow("check value of \"123456789\"") << Ascii("123456789") << 0xA1;
-  QTest::newRow("\"abc\"") << Ascii("abc") << 0x42;
-  QTest::newRow("ROM 02 1C B8 01 00 00 00") << Bytes{0x02, 0x1C, 0xB8, 0x01, 0, 0, 0} << 0xA2;
-  QTest::newRow("ROM 28 1D 3C 6B 05 00 00") << Bytes{0x28, 0x1D, 0x3C, 0x6B, 0x05, 0, 0} << 0x9B;
-  QTest::newRow("ROM 01 00 00 00 00 00 00") << Bytes{0x01, 0, 0, 0, 0, 0, 0} << 0x3D;
-  QTest::newRow("seven FF") << Bytes(7, 0xFF) << 0x14;
-  QTest::newRow("result below 16: 0A") << Bytes{0x01, 0x01, 0, 0, 0, 0, 0} << 0x0A;
-  QTest::newRow("result below 16: 02") << Bytes{0x01, 0x4D, 0, 0, 0, 0, 0} << 0x02;
-  QTest::newRow("result zero from nonzero bytes") << Bytes{0x01, 0x5E, 0, 0, 0, 0, 0} << 0x00;
-  QTest::newRow("seven zero bytes") << Bytes(7, 0) << 0x00;
-  QTest::newRow("no bytes") << Bytes{} << 0x00;
-  QTest::newRow("check value twice, over a slice of eight") << Ascii("123456789123456789") << 0xC5;
+TEST(RomCrc, KnownValues) {
+  const struct {
+    const char* name;
+    Bytes bytes;
+    int crc;
+  } rows[] = {
+      {"check value of \"123456789\"", Ascii("123456789"), 0xA1},
+      {"\"abc\"", Ascii("abc"), 0x42},
+      {"ROM 02 1C B8 01 00 00 00", {0x02, 0x1C, 0xB8, 0x01, 0, 0, 0}, 0xA2},
+      {"ROM 28 1D 3C 6B 05 00 00", {0x28, 0x1D, 0x3C, 0x6B, 0x05, 0, 0}, 0x9B},
+      {"ROM 01 00 00 00 00 00 00", {0x01, 0, 0, 0, 0, 0, 0}, 0x3D},
+      {"seven FF", Bytes(7, 0xFF), 0x14},
+      {"result below 16: 0A", {0x01, 0x01, 0, 0, 0, 0, 0}, 0x0A},
+      {"result below 16: 02", {0x01, 0x4D, 0, 0, 0, 0, 0}, 0x02},
+      {"result zero from nonzero bytes", {0x01, 0x5E, 0, 0, 0, 0, 0}, 0x00},
+      {"seven zero bytes", Bytes(7, 0), 0x00},
+      {"no bytes", {}, 0x00},
+      {"check value twice, over a slice of eight", Ascii("123456789123456789"), 0xC5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(orvik::ComputeRomCrc(row.bytes), row.crc);
+    EXPECT_EQ(orvik::ComputeRomCrcBitwise(row.bytes), row.crc);
+  }
 }
 
-void TestRomCrc::knownValues() {
-  QFETCH(Bytes, bytes);
-  QFETCH(int, crc);
-  QCOMPARE(orvik::ComputeRomCrc(bytes), crc);
-  QCOMPARE(orvik::ComputeRomCrcBitwise(bytes), crc);
-}
-
-void TestRomCrc::appendingTheCrcLeavesZero() {
+TEST(RomCrc, AppendingTheCrcLeavesZero) {
   std::mt19937 random(1);
   for (std::size_t length = 0; length <= 40; ++length) {
     Bytes bytes = RandomBytes(random, length);
     bytes.push_back(orvik::ComputeRomCrc(bytes));
-    QVERIFY2(orvik::ComputeRomCrc(bytes) == 0, qPrintable(QString("length %1").arg(length)));
+    EXPECT_EQ(orvik::ComputeRomCrc(bytes), 0) << "length " << length;
   }
 }
 
-void TestRomCrc::everySingleBitFlipChangesTheCrc() {
+TEST(RomCrc, EverySingleBitFlipChangesTheCrc) {
   std::mt19937 random(2);
   for (std::size_t length : {1, 7, 8, 9, 31}) {
     Bytes bytes = RandomBytes(random, length);
     const std::uint8_t crc = orvik::ComputeRomCrc(bytes);
     for (std::size_t bit = 0; bit < length * 8; ++bit) {
       bytes[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
-      QVERIFY2(orvik::ComputeRomCrc(bytes) != crc,
-               qPrintable(QString("length %1, bit %2").arg(length).arg(bit)));
+      EXPECT_NE(orvik::ComputeRomCrc(bytes), crc) << "length " << length << ", bit " << bit;
       bytes[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
     }
   }
@@ -89,7 +75,7 @@ void TestRomCrc::everySingleBitFlipChangesTheCrc() {
 
 // Every length up to a few slices and a few long buffers, from every offset within
 // eight bytes, so that unaligned starts and every tail length are covered.
-void TestRomCrc::fastFormMatchesBitwiseForm() {
+TEST(RomCrc, FastFormMatchesBitwiseForm) {
   std::mt19937 random(3);
   const Bytes buffer = RandomBytes(random, 5000);
   const std::span<const std::uint8_t> all(buffer);
@@ -97,38 +83,34 @@ void TestRomCrc::fastFormMatchesBitwiseForm() {
     for (std::size_t length : {0,  1,  2,  3,  4,  5,  6,  7,   8,   9,   10,   15,   16,
                                17, 23, 24, 25, 63, 64, 65, 255, 256, 257, 1000, 4096, 4999 - 7}) {
       const auto bytes = all.subspan(offset, length);
-      QVERIFY2(orvik::ComputeRomCrc(bytes) == orvik::ComputeRomCrcBitwise(bytes),
-               qPrintable(QString("offset %1, length %2").arg(offset).arg(length)));
+      EXPECT_EQ(orvik::ComputeRomCrc(bytes), orvik::ComputeRomCrcBitwise(bytes))
+          << "offset " << offset << ", length " << length;
     }
   }
 }
 
-void TestRomCrc::reverseBits_data() {
-  QTest::addColumn<int>("in");
-  QTest::addColumn<int>("out");
-  QTest::newRow("01") << 0x01 << 0x80;
-  QTest::newRow("80") << 0x80 << 0x01;
-  QTest::newRow("polynomial 31") << 0x31 << 0x8C;
-  QTest::newRow("0F") << 0x0F << 0xF0;
-  QTest::newRow("55") << 0x55 << 0xAA;
-  QTest::newRow("00") << 0x00 << 0x00;
-  QTest::newRow("FF") << 0xFF << 0xFF;
+TEST(RomCrc, ReverseBits) {
+  const struct {
+    const char* name;
+    int in;
+    int out;
+  } rows[] = {
+      {"01", 0x01, 0x80}, {"80", 0x80, 0x01}, {"polynomial 31", 0x31, 0x8C},
+      {"0F", 0x0F, 0xF0}, {"55", 0x55, 0xAA}, {"00", 0x00, 0x00},
+      {"FF", 0xFF, 0xFF},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(orvik::ReverseBits(static_cast<std::uint8_t>(row.in)), row.out);
+  }
 }
 
-void TestRomCrc::reverseBits() {
-  QFETCH(int, in);
-  QFETCH(int, out);
-  QCOMPARE(orvik::ReverseBits(static_cast<std::uint8_t>(in)), out);
-}
-
-void TestRomCrc::reverseBitsMirrorsEveryBit() {
+TEST(RomCrc, ReverseBitsMirrorsEveryBit) {
   for (unsigned value = 0; value < 256; ++value) {
     const unsigned reversed = orvik::ReverseBits(static_cast<std::uint8_t>(value));
     for (unsigned bit = 0; bit < 8; ++bit) {
-      QCOMPARE((reversed >> (7 - bit)) & 1u, (value >> bit) & 1u);
+      ASSERT_EQ((reversed >> (7 - bit)) & 1u, (value >> bit) & 1u)
+          << "value " << value << ", bit " << bit;
     }
   }
 }
-
-QTEST_GUILESS_MAIN(TestRomCrc)
-#include "tst_rom_crc.moc"

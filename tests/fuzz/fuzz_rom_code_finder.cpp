@@ -102,6 +102,7 @@ void CheckFound(const orvik::FoundRomCode& found, std::size_t characters) {
   CheckVerdict(found);
   Require(found.length > 0 && found.position + found.length <= characters);
   Require(found.uncertain == found.other_reading.has_value());
+  Require(found.right_check_byte == found.code.RightCheckByte());
   CheckCanonicalForm(found);
 }
 
@@ -165,6 +166,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       orvik::FindOptions every_line = passing;
       every_line.pass_over_lines_without_code = false;
       RequireSameFinds(orvik::FindRomCodes(text, passing), orvik::FindRomCodes(text, every_line));
+    }
+  }
+
+  // A text in which the search finds one code, bare numbers taken as the one-code reader takes
+  // them, is that code to the one-code reader too when it reads one.
+  {
+    orvik::FindOptions as_one = options;
+    as_one.bare_needs_right_check = false;
+    as_one.pass_over_lines_without_code = false;
+    const auto distinct = orvik::DistinctRomCodes(orvik::FindRomCodes(text, as_one));
+    const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text, options);
+    if (const auto* read = std::get_if<orvik::FoundRomCode>(&one); read && distinct.size() == 1) {
+      Require(orvik::SameRomCode(*read, distinct[0]) ||
+              (read->uncertain && read->other_reading &&
+               read->other_reading->SameCode(distinct[0].code)) ||
+              distinct[0].uncertain);
     }
   }
 

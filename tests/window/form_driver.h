@@ -253,6 +253,8 @@ class FormDriver {
   // window. Stale is the palette's Button, which stands apart from its Base.
   static QColor StaleColour() { return {0xef, 0xef, 0xef}; }
   static QColor FreshColour() { return {0xff, 0xff, 0xff}; }
+  // The stale result's text: Fusion's placeholder, #80000000, laid over StaleColour().
+  static QColor StaleTextColour() { return {0x77, 0x77, 0x77}; }
 
  private:
   static constexpr int kBackgroundProbe = 4;

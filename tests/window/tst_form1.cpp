@@ -7,8 +7,6 @@
 #include <QTest>
 #include <optional>
 
-#include <orvik/window/palette_contrast.h>
-
 #include "form_driver.h"
 #include "window_requests.h"
 
@@ -320,8 +318,7 @@ void TestForm1::anyEditMarksTheResultStale() {
   QCOMPARE(driver_.Box(kResultBox)->text(), result);
   // Not by its colours alone: dimmed, and said to be out of date.
   const QPalette& shown = driver_.Box(kResultBox)->palette();
-  QCOMPARE(shown.color(QPalette::Text),
-           orvik::StaleResultTextColour(driver_.Form().palette(), QPalette::Active));
+  QCOMPARE(shown.color(QPalette::Text), driver_.StaleTextColour());
   QVERIFY(shown.color(QPalette::Text) != QApplication::palette().color(QPalette::Text));
   QCOMPARE(Accessible(driver_.Box(kResultBox), QAccessible::Description), kOutOfDate);
   QCOMPARE(driver_.Box(kResultBox)->toolTip(), kOutOfDate);

@@ -146,10 +146,13 @@ bool LayOutSysfs(const QString& root) {
 QStringList OwShellEntries(const QString& server) {
   static const QRegularExpression device("^/uncached/[0-9A-F]{2}\\.[0-9A-F]{12}$");
   static const QRegularExpression pairs("(..)(?!$)");
+  const auto run = [&](const char* program, const QString& path) {
+    return QString::fromStdString(RunOwShell(program, server.toStdString(), path.toStdString()));
+  };
   QStringList entries;
-  for (const QString& line : RunOwShell("owdir", server, "/uncached").split('\n')) {
+  for (const QString& line : run("owdir", "/uncached").split('\n')) {
     if (!device.match(line.trimmed()).hasMatch()) continue;
-    const QString address = RunOwShell("owread", server, line.trimmed() + "/address").trimmed();
+    const QString address = run("owread", line.trimmed() + "/address").trimmed();
     entries << QString(address).replace(pairs, "\\1 ");
   }
   return entries;
@@ -784,9 +787,10 @@ void TestForm1Menus::busListsItsDevices() {
   QTemporaryDir sysfs;
   QVERIFY(LayOutSysfs(sysfs.path()));
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10", "--tester=3A"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   qputenv(kW1Devices, QFile::encodeName(sysfs.path()));
-  qputenv(kOwserver, owserver.address().toUtf8());
+  qputenv(kOwserver, address.toUtf8());
 
   QWidget* widget =
       target == "Form1" ? &driver_.Form() : driver_.Form().findChild<QWidget*>(target);
@@ -799,7 +803,7 @@ void TestForm1Menus::busListsItsDevices() {
   QCOMPARE(entries.mid(0, kSysfsEntries.size()), kSysfsEntries);  // in the order of the names
   QStringList served = entries.mid(kSysfsEntries.size());
   QStringList expected;
-  for (const QString& code : OwShellEntries(owserver.address())) {
+  for (const QString& code : OwShellEntries(address)) {
     const QString family = code.left(2) == "28"   ? "DS18B20"
                            : code.left(2) == "10" ? "DS18S20"
                                                   : "DS2413";
@@ -816,7 +820,7 @@ void TestForm1Menus::busListsItsDevices() {
     return !action->toolTip().isEmpty() && action->objectName() != kOwserverEntry;
   });
   QVERIFY(last_device != actions.rend());
-  QVERIFY((*last_device)->toolTip().startsWith("owserver " + owserver.address() + " /"));
+  QVERIFY((*last_device)->toolTip().startsWith("owserver " + address + " /"));
 }
 
 // Chosen by keys: the boxes hold it as after a paste, and the button then says the bus
@@ -975,8 +979,8 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   std::optional<HangingMount> mount;
   if (sysfs == "HANGING") {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
-    sysfs = mount->path();
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
+    sysfs = QString::fromStdString(mount->path());
   }
   const RefusingPort refusing;
   owserver.replace("REFUSING", QStringLiteral("127.0.0.1:%1").arg(refusing.port()));
@@ -989,7 +993,7 @@ void TestForm1Menus::busSaysWhatItCouldNotRead() {
   QVERIFY(bus);
   QTRY_VERIFY_WITH_TIMEOUT(!EntryTexts(bus).contains(kReading), withinMs);
   QStringList shown = EntryTexts(bus).replaceInStrings(tree.path(), "TREE");
-  if (mount) shown.replaceInStrings(mount->path(), "TREE");
+  if (mount) shown.replaceInStrings(QString::fromStdString(mount->path()), "TREE");
   for (const QString& address : addresses) shown.replaceInStrings(address, "UNANSWERING");
   // The address parser words its own errors.
   if (entries.last().endsWith(": ERROR")) {
@@ -1068,12 +1072,12 @@ void TestForm1Menus::closingTheWindowEndsTheProcess() {
   std::optional<HangingMount> mount;
   if (hangingTree) {
     mount.emplace(HangingMount::Hang::kIdFile);
-    if (!mount->mounted()) QSKIP(qPrintable(mount->error()));
+    if (!mount->mounted()) QSKIP(mount->error().c_str());
   }
   const auto [servers, addresses] = StartUnanswering(kind, count);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(kCloseWhileReading, "1");
-  environment.insert(kW1Devices, mount ? mount->path() : QString());
+  environment.insert(kW1Devices, mount ? QString::fromStdString(mount->path()) : QString());
   // A sanitized build's leak check at exit first stops every thread, which one waiting on
   // the mount never does; so the window goes without it there.
   if (mount) {
@@ -1144,11 +1148,11 @@ void TestForm1Menus::owserversNamedInTheWindow() {
   QFETCH(QVariant, environment);
   QFETCH(QString, read);
   OwserverProcess owserver;
-  QVERIFY2(owserver.Start({"--fake=28,10"}), qPrintable(owserver.error()));
+  QVERIFY2(owserver.Start({"--fake=28,10"}), owserver.error().c_str());
+  const QString address = QString::fromStdString(owserver.address());
   const RefusingPort refusing;
   const auto named = [&](QString text) {
-    return text.replace("SERVER", owserver.address())
-        .replace("REFUSING", QString::number(refusing.port()));
+    return text.replace("SERVER", address).replace("REFUSING", QString::number(refusing.port()));
   };
   qputenv(kW1Devices, "");
   if (environment.isValid()) qputenv(kOwserver, named(environment.toString()).toUtf8());
@@ -1169,8 +1173,8 @@ void TestForm1Menus::owserversNamedInTheWindow() {
 
   QStringList expected;
   for (const QString& part : named(read).split(';')) {
-    if (part == owserver.address()) {
-      for (const QString& code : OwShellEntries(owserver.address())) {
+    if (part == address) {
+      for (const QString& code : OwShellEntries(address)) {
         expected << code + kFamilySeparator + (code.startsWith("28") ? "DS18B20" : "DS18S20");
       }
     } else {

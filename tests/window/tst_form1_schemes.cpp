@@ -314,6 +314,8 @@ void TestForm1Schemes::staleAndFreshAreToldApart() {
 
 // The placeholder colour where it reaches the ratio, laid over the stale background; where
 // a scheme's falls short (dusk's and waves'), the first colour towards the text that does.
+// Read from the window as it shows a stale result: the colour its text is painted in, and
+// the background as painted.
 void TestForm1Schemes::staleTextIsThePlaceholderColour_data() {
   QTest::addColumn<QPalette>("palette");
   QTest::addColumn<QColor>("expected");
@@ -331,9 +333,17 @@ void TestForm1Schemes::staleTextIsThePlaceholderColour_data() {
 void TestForm1Schemes::staleTextIsThePlaceholderColour() {
   QFETCH(QPalette, palette);
   QFETCH(QColor, expected);
-  const QColor dimmed = orvik::StaleResultTextColour(palette, QPalette::Active);
+  QApplication::setPalette(palette);
+  QVERIFY(driver_.Start());
+  QLineEdit* result = driver_.Box(orvik::layout::kRowBoxes);
+  driver_.Type("021cb801000000");
+  driver_.ClickButton();
+  driver_.Box(1)->setFocus(Qt::TabFocusReason);
+  driver_.Press(keys::kBackspace);
+
+  const QColor dimmed = result->palette().color(QPalette::Active, QPalette::Text);
   QCOMPARE(dimmed.name(), expected.name());
-  const qreal ratio = ContrastRatio(dimmed, orvik::StaleResultColour(palette, QPalette::Active));
+  const qreal ratio = ContrastRatio(dimmed, driver_.ShownResultBackground());
   QVERIFY2(ratio >= kDimmedTextContrast, qPrintable(Ratio(ratio)));
 }
 

@@ -56,7 +56,7 @@ struct RomCode {
 // digits a byte with blanks between, "28 1D 3C 6B 05 00 00 9B".
 class HexBytesText {
  public:
-  static constexpr std::size_t kRoom = kRomCodeBytes * 3 - 1;
+  static constexpr std::size_t kRoom = kRomCodeBytes * 3;  // with a blank after the last
 
   explicit HexBytesText(std::span<const std::uint8_t> bytes);
   // Valid while the text is: keep the text, not a temporary's view.

@@ -21,6 +21,8 @@ namespace orvik {
 struct FoundRomCode {
   RomCode code;
   CheckByteVerdict verdict = CheckByteVerdict::kAbsent;
+  // code.RightCheckByte(), as the reader computed it to weigh the readings.
+  std::uint8_t right_check_byte = 0;
   // Where the code's text starts and how long it is, in characters (code points) from 0, as
   // TextError counts them. A label that belongs to the code (` crc 9b`) is inside.
   std::size_t position = 0;
