@@ -66,6 +66,20 @@ QFont LargestFittingFont(QFont font, const FontOverfill& overfill, const QFont& 
   return ShrunkToFit(font, overfill, at_own_size, own_pixels);
 }
 
+QFont InItsOwnFace(const QFont& font, const QString& text) {
+  QFont alone = font;
+  alone.setStyleStrategy(QFont::NoFontMerging);
+  const QFontMetricsF face(alone);
+  // The face is picked for the script first asked about: for the Latin script here (the
+  // line height), which every text needs, so that a text in another script asks no search
+  // of its own.
+  face.height();
+  const QList<uint> characters = text.toUcs4();
+  const bool whole =
+      std::all_of(characters.begin(), characters.end(), [&](uint c) { return face.inFontUcs4(c); });
+  return whole ? alone : font;
+}
+
 qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts) {
   const QFontMetricsF metrics(font);
   qreal width = 0;

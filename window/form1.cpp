@@ -159,13 +159,17 @@ void Form1::CreateCaptions() {
 // Each font at its design size, or the largest size below it at which its texts show
 // whole: the stand-in for MS Sans Serif is wider and taller. Every size measured loads a
 // font engine, so the boxes' texts are first measured in the button's font, which is
-// loaded for the button anyway, rather than at a design size that does not fit.
+// loaded for the button anyway, rather than at a design size that does not fit. The
+// button's and the captions' fixed texts are drawn in the stand-in's face alone where it
+// holds them, so that the button's Cyrillic asks no search of the system's fonts for that
+// script; the boxes keep Qt's merging, as an input method may show any text in them.
 void Form1::FitFonts() {
   const QSize button_room = PushButtonTextRoom(*command1_);
-  const QFont button_font = LargestFittingFont(FormFont(kButtonFontPoints), [&](const QFont& font) {
-    return TextOverfill(font, button_room, command1_->text(),
-                        Qt::AlignCenter | Qt::TextShowMnemonic);
-  });
+  const QFont button_font = LargestFittingFont(
+      InItsOwnFace(FormFont(kButtonFontPoints), command1_->text()), [&](const QFont& font) {
+        return TextOverfill(font, button_room, command1_->text(),
+                            Qt::AlignCenter | Qt::TextShowMnemonic);
+      });
   command1_->setFont(button_font);
 
   const QSize box_room = LineEditTextRoom(*text_.front());
@@ -177,9 +181,11 @@ void Form1::FitFonts() {
 
   for (std::size_t i = 0; i < kCaptions.size(); ++i) {
     const Caption& caption = kCaptions[i];
-    label_[i]->setFont(LargestFittingFont(FormFont(caption.points), [&](const QFont& font) {
-      return TextOverfill(font, caption.rect.size(), label_[i]->text(), CaptionFlags(caption));
-    }));
+    const QString& text = label_[i]->text();
+    label_[i]->setFont(
+        LargestFittingFont(InItsOwnFace(FormFont(caption.points), text), [&](const QFont& font) {
+          return TextOverfill(font, caption.rect.size(), text, CaptionFlags(caption));
+        }));
   }
 }
 

@@ -1,88 +1,111 @@
 #!/usr/bin/env bash
 # Builds the start-up benchmark in release mode and starts the calculator (Form1), a bare
-# QWidget of the same size and that window with one caption alternately, each quitting
-# after its first paint, on two platforms: offscreen (no X server's cost to hide the
-# window's own) and X11. Prints the median wall time and peak memory (RSS) of each side by
-# side, and their ratios to the bare window; the goals are Form1's. The caption shows what
-# any text costs (Qt reads the system's fonts), which Form1 cannot avoid.
+# QWidget of the same size and that window with one caption, each quitting after its first
+# paint, on two platforms: offscreen (no X server's cost to hide the window's own) and X11.
+# start_timer starts each program itself (fork, exec, wait4: no shell or time(1) between),
+# the programs of a platform interleaved, and gives the median wall time and peak memory
+# (RSS) of each, and the medians of their ratios to the bare window's in the same round,
+# which a change in the machine's load moves far less than the ratio of the medians; they
+# are printed side by side with Form1's goals.
+# Where valgrind is installed, the instructions of one offscreen start of each are counted
+# too (callgrind): they move far less with the machine's load than the wall times.
+# The caption shows what any text costs (Qt reads the system's fonts), which Form1 cannot
+# avoid.
 # X11 is the display in DISPLAY; without one the script starts a virtual one (Xvfb).
 # Each start waits a moment first, so that it finds the X server idle, as a start from a
 # desktop does: back to back, a start meets the server still busy with the program before
 # it, and the order of the programs, not the programs, made the figures.
-# Usage: bench/startup/run.sh [runs of each]   (BENCH_BUILD: another build directory)
+# Usage: bench/startup/run.sh [runs of each]   (BENCH_BUILD: another build directory;
+# FORM1_BEFORE: another startup_form1, such as an older commit's, timed beside the others)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BENCH_BUILD:-$root/build/bench}
 runs=${1:-30}
-readonly kWarmUpRuns=3 kWallGoal=1.30 kMemoryGoal=1.20 kSettleSeconds=0.1
+readonly kWarmUpRuns=3 kSettleSeconds=0.1
+# Form1's against the bare window's: offscreen wall, RSS; X11 wall, RSS.
+readonly kGoals=(1.25 1.20 1.20 1.20)
 readonly kPlatforms=(offscreen xcb)
 
 "$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_TESTS=OFF \
   -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target startup_form1 startup_bare startup_caption >/dev/null
+cmake --build "$build" --target startup_form1 startup_bare startup_caption start_timer >/dev/null
 
 # Without a display, run again on a virtual one (Xvfb) of its own.
 if [ -z "${DISPLAY:-}" ]; then
   exec "$root/scripts/with-xvfb.sh" "$0" "$@"
 fi
+# The platform is named for each start; a Wayland session must not take the X11 ones.
+unset WAYLAND_DISPLAY
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-readonly kPrograms=(bare caption form1)
-declare -A programs=([bare]="$build/bench/startup/startup_bare"
-  [caption]="$build/bench/startup/startup_caption" [form1]="$build/bench/startup/startup_form1")
+# The bare window first: the others are measured against it.
+names=("bare QWidget" "one caption" "Form1")
+programs=("$build/bench/startup/startup_bare" "$build/bench/startup/startup_caption"
+  "$build/bench/startup/startup_form1")
+readonly kForm1=2
+if [ -n "${FORM1_BEFORE:-}" ]; then
+  names+=("Form1 before")
+  programs+=("$FORM1_BEFORE")
+fi
 
-# One run of PROGRAM on PLATFORM: wall time in microseconds, from before the start to the
-# exit, and peak RSS in KiB.
-measure() {
-  local platform=$1 program=$2 start end
-  sleep "$kSettleSeconds"
-  start=$(date +%s%N)
-  env -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" /usr/bin/time -f %M -o "$scratch/rss" \
-    "$program" >"$scratch/output" 2>&1 ||
-    { echo "$program failed on $platform:" >&2; cat "$scratch/output" >&2; exit 1; }
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000)) $(<"$scratch/rss")"
-}
-
-# Interleaved, so that a change in the machine's load reaches every figure alike.
-for ((run = 0; run < kWarmUpRuns + runs; ++run)); do
-  for platform in "${kPlatforms[@]}"; do
-    for program in "${kPrograms[@]}"; do
-      figures=$(measure "$platform" "${programs[$program]}")
-      ((run < kWarmUpRuns)) || echo "$figures" >>"$scratch/$platform.$program"
-    done
-  done
-done
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-medians=()
+# For each platform, a line for each program: its median wall time (us) and peak RSS
+# (KiB), and the medians of their ratios to the bare window's in the same round.
+figures=()
 for platform in "${kPlatforms[@]}"; do
-  for program in "${kPrograms[@]}"; do
-    for field in 1 2; do medians+=("$(cut -d' ' -f$field "$scratch/$platform.$program" | median)"); done
+  commands=()
+  for program in "${programs[@]}"; do
+    commands+=(-- "QT_QPA_PLATFORM=$platform" "$program")
   done
+  measured=$("$build/bench/startup/start_timer" "$runs" "$kWarmUpRuns" "$kSettleSeconds" \
+    "$scratch/output" "${commands[@]}") || { cat "$scratch/output" >&2; exit 1; }
+  figures+=("$measured")
 done
 
-echo "Start-up to first paint, median of $runs runs each, alternating"
-awk -v display="$DISPLAY" -v wg="$kWallGoal" -v mg="$kMemoryGoal" -v m="${medians[*]}" 'BEGIN {
-    # m: for offscreen then xcb, for the bare window, the caption and Form1: wall, RSS
-    split(m, v, " ")
-    split("bare QWidget|one caption|Form1", names, "|")
-    row = "%-14s %12.1f %15.1f %12.1f %15.1f\n"
-    printf "%-14s %-28s %-28s\n", "", "offscreen", "xcb on " display
-    printf "%-14s %12s %15s %12s %15s\n", "", "wall (ms)", "peak RSS (MiB)", "wall (ms)", "peak RSS (MiB)"
-    for (p = 1; p <= 3; ++p) {
-      o = 2 * p - 1; x = o + 6
-      printf row, names[p], v[o] / 1000, v[o + 1] / 1024, v[x] / 1000, v[x + 1] / 1024
+# Instructions of one offscreen start of each; none counted without valgrind.
+instructions=()
+for program in "${programs[@]}"; do
+  count=0
+  if command -v valgrind >/dev/null; then
+    count=$(QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      "$program" 2>&1 | sed -n 's/.*Collected : \([0-9]*\)$/\1/p')
+  fi
+  instructions+=("$count")
+done
+
+echo "Start-up to first paint, medians of $runs interleaved runs each"
+echo "(in brackets, the median of the ratios to the bare window's figure in the same round)"
+names_list=$(printf '%s|' "${names[@]}")
+all_figures="${figures[*]}"
+awk -v display="$DISPLAY" -v goals="${kGoals[*]}" -v figures="${all_figures//$'\n'/ }" \
+  -v counted="${instructions[*]}" -v names_list="${names_list%|}" -v form1=$((kForm1 + 1)) '
+  # The figure of program p in column c, with its ratio to the bare window (p = 1).
+  function cell(c, p, scale) {
+    return sprintf(p == 1 ? "%.1f" : "%.1f (%.2fx)", f[c, p] / scale, r[c, p])
+  }
+  BEGIN {
+    n = split(names_list, names, "|"); split(figures, v, " "); split(counted, ir, " ")
+    split(goals, g, " ")
+    # Columns: offscreen wall, RSS; xcb wall, RSS; offscreen instructions. v holds four
+    # figures a program, offscreen first: wall, RSS, their ratios.
+    for (p = 1; p <= n; ++p) {
+      o = 4 * (p - 1); x = o + 4 * n
+      f[1, p] = v[o + 1]; f[2, p] = v[o + 2]; r[1, p] = v[o + 3]; r[2, p] = v[o + 4]
+      f[3, p] = v[x + 1]; f[4, p] = v[x + 2]; r[3, p] = v[x + 3]; r[4, p] = v[x + 4]
+      f[5, p] = ir[p]; r[5, p] = ir[1] ? ir[p] / ir[1] : 0
     }
-    for (p = 2; p <= 3; ++p) {
-      o = 2 * p - 1; x = o + 6
-      printf "%-14s %12.2f %15.2f %12.2f %15.2f\n", "ratio " (p == 2 ? "caption" : "Form1"), \
-        v[o] / v[1], v[o + 1] / v[2], v[x] / v[7], v[x + 1] / v[8]
-    }
-    printf "%-14s %12.2f %15.2f %12.2f %15.2f\n", "goal Form1", wg, mg, wg, mg
-    within = v[5] / v[1] <= wg && v[6] / v[2] <= mg && v[11] / v[7] <= wg && v[12] / v[8] <= mg
+    printf "%-14s %-34s %-34s %s\n", "", "offscreen", "xcb on " display, "offscreen"
+    format = "%-14s %16s %17s %16s %17s %17s\n"
+    printf format, "", "wall (ms)", "peak RSS (MiB)", "wall (ms)", "peak RSS (MiB)", \
+      "instructions (M)"
+    for (p = 1; p <= n; ++p)
+      printf format, names[p], cell(1, p, 1000), cell(2, p, 1024), cell(3, p, 1000), \
+        cell(4, p, 1024), ir[p] ? cell(5, p, 1e6) : "-"
+    printf "%-14s %16s %17s %16s %17s\n", "goal Form1", sprintf("(%.2fx)", g[1]), \
+      sprintf("(%.2fx)", g[2]), sprintf("(%.2fx)", g[3]), sprintf("(%.2fx)", g[4])
+    within = 1
+    for (c = 1; c <= 4; ++c) within = within && r[c, form1] <= g[c]
     exit within ? 0 : 3
-  }' || { echo "over the goal" >&2; exit 3; }
+  }' || { echo "Form1 is over the goal" >&2; exit 3; }

@@ -73,6 +73,8 @@ class TestForm1Look : public QObject {
   void largestFittingFont();
   void largestFittingFontMeasuredInAnother_data();
   void largestFittingFontMeasuredInAnother();
+  void inItsOwnFace_data();
+  void inItsOwnFace();
   void backgroundIsRenderedOncePerRatio();
   void backgroundRenderedByTheBuild_data();
   void backgroundRenderedByTheBuild();
@@ -268,6 +270,32 @@ void TestForm1Look::largestFittingFontMeasuredInAnother() {
   QCOMPARE(measured.size(), measurements);
   QCOMPARE(measured.front(), loaded.pixelSize());
   QCOMPARE(measured.contains(kOwnSize), ownSizeMeasured);
+}
+
+void TestForm1Look::inItsOwnFace_data() {
+  // Alone where its face holds the whole text; a character that no face has keeps Qt's
+  // merging, so that a face that has it may still draw it.
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("alone");
+  const QString unheld = QString::fromUcs4(U"\U0010FFFD");  // private use: in no font
+  QTest::newRow("Latin letters") << "Family code" << true;
+  QTest::newRow("hexadecimal digits") << "0123456789ABCDEF" << true;
+  QTest::newRow("a character no face has") << unheld << false;
+  QTest::newRow("one among Latin letters") << "ID " + unheld << false;
+}
+
+void TestForm1Look::inItsOwnFace() {
+  QFETCH(QString, text);
+  QFETCH(bool, alone);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setBold(true);
+  font.setPixelSize(16);
+  const QFont drawn = orvik::InItsOwnFace(font, text);
+  QCOMPARE(bool(drawn.styleStrategy() & QFont::NoFontMerging), alone);
+  // Otherwise the same font.
+  QFont merged = drawn;
+  merged.setStyleStrategy(font.styleStrategy());
+  QCOMPARE(merged, font);
 }
 
 void TestForm1Look::backgroundIsRenderedOncePerRatio() {

@@ -30,6 +30,13 @@ QFont LargestFittingFont(QFont font, const FontOverfill& overfill);
 // a size that the estimate finds fitting is checked as before.
 QFont LargestFittingFont(QFont font, const FontOverfill& overfill, const QFont& measured_in);
 
+// The font drawn in its own face alone, without Qt's merging of other faces for the
+// characters it lacks, where that face holds every character of `text`; otherwise the font
+// as it is. Merging, Qt picks a face for each script a text is in, and where the font's
+// family is missing each pick is a search of the system's fonts; alone, the face picked
+// first serves every script.
+QFont InItsOwnFace(const QFont& font, const QString& text);
+
 // Each text on one line: its width including the ink that overhangs its advance, and the
 // full line height (ascent and descent).
 qreal LineOverfill(const QFont& font, QSize room, std::span<const QStringView> texts);
