@@ -206,12 +206,22 @@ bool TestForm1WindowManager::ManagerHasDone(const QStringList& arguments) {
   return true;
 }
 
+// Waits, where the manager did fill the screen, for the window's taking it back: Qt sees
+// the new state only when its event thread hands it over, which may come after the
+// manager's later answers have shown on the window, so the taking back may follow them.
 void TestForm1WindowManager::CheckUnchanged(const Placement& before, const QStringList& boxes) {
-  const QStringList states = AtomNames(Window(), "_NET_WM_STATE");
-  for (const QString& state : kFillingStates) QVERIFY2(!states.contains(state), qPrintable(state));
-  QVERIFY(InNormalState(driver_.Form()));
-  const Placement after = PlacementOf(Window());
-  QVERIFY2(after == before, qPrintable(Describe(before) + " became " + Describe(after)));
+  const auto filling = [this] {
+    const QStringList states = AtomNames(Window(), "_NET_WM_STATE");
+    QStringList shown;
+    for (const QString& state : kFillingStates)
+      if (states.contains(state)) shown << state;
+    return shown;
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(filling(), QStringList(), kWindowManagerTimeoutMs);
+  QTRY_VERIFY_WITH_TIMEOUT(InNormalState(driver_.Form()), kWindowManagerTimeoutMs);
+  const bool placed =
+      QTest::qWaitFor([&] { return PlacementOf(Window()) == before; }, kWindowManagerTimeoutMs);
+  QVERIFY2(placed, qPrintable(Describe(before) + " became " + Describe(PlacementOf(Window()))));
   QCOMPARE(driver_.Form().size(), QSize(392, 174));
   QCOMPARE(driver_.InputTexts(), boxes);
 }
