@@ -116,7 +116,7 @@ std::string BashOffer(const std::vector<std::string>& options) {
 
 // --- zsh ---
 
-// A text inside a single-quoted _arguments spec.
+// A text inside a single-quoted _arguments option description.
 std::string ZshQuoted(std::string_view text, std::string_view special) {
   std::string quoted;
   for (char c : text) {
@@ -151,7 +151,7 @@ std::string ZshValuesFunction(std::string_view message) {
   return name;
 }
 
-// The message and action of an argument's spec: what it is, and how zsh finds its values.
+// What an option's argument is, and how zsh finds its values.
 std::string ZshArgument(ArgumentValues values) {
   switch (values) {
     case ArgumentValues::kNone:
@@ -170,28 +170,28 @@ std::string ZshArgument(ArgumentValues values) {
   return "";
 }
 
-std::string ZshSpec(const OptionRecord& option) {
-  std::string spec = "'";
-  if (option.use == OptionUse::kAlone) spec += "(- *)";
-  if (option.reads_input) spec += "(*)";
-  if (option.use == OptionUse::kBus) spec += "*";
-  spec.append(option.name);
-  if (TakesValueAfterEquals(option)) spec += "=-";
-  spec.append("[").append(Summary(option)).append("]");
+std::string ZshOptionDescription(const OptionRecord& option) {
+  std::string described = "'";
+  if (option.use == OptionUse::kAlone) described += "(- *)";
+  if (option.reads_input) described += "(*)";
+  if (option.use == OptionUse::kBus) described += "*";
+  described.append(option.name);
+  if (TakesValueAfterEquals(option)) described += "=-";
+  described.append("[").append(Summary(option)).append("]");
   switch (option.form) {
     case ArgumentForm::kNone:
       break;
     case ArgumentForm::kNextWord:
-      if (option.use != OptionUse::kData) spec.append(":").append(ZshArgument(option.values));
+      if (option.use != OptionUse::kData) described.append(":").append(ZshArgument(option.values));
       break;
     case ArgumentForm::kOptionalValue:
-      spec.append("::").append(ZshArgument(option.values));
+      described.append("::").append(ZshArgument(option.values));
       break;
     case ArgumentForm::kValue:
-      spec.append(":").append(ZshArgument(option.values));
+      described.append(":").append(ZshArgument(option.values));
       break;
   }
-  return spec + "'";
+  return described + "'";
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ std::string ZshCompletion(const Help& help) {
     line(std::string("  - ") + set + " \\");
     for (const OptionRecord& option : help.options) {
       if (!UsedWith(option.use, use) || option.name == kEndOfOptions) continue;
-      line("  " + ZshSpec(option) + " \\");
+      line("  " + ZshOptionDescription(option) + " \\");
       // The bytes after --data are the rest of the line.
       if (use == OptionUse::kData) line("  '*:" + ZshArgument(option.values) + "' \\");
     }
