@@ -35,11 +35,6 @@ constexpr TokenKind TokenKindOf(CharKind kind) {
   return TokenKind::kOther;
 }
 
-constexpr bool IsLetterKind(CharKind kind) {
-  return kind == CharKind::kHexLetter || kind == CharKind::kLetter ||
-         kind == CharKind::kTypedLetter;
-}
-
 constexpr bool IsPrefixX(char32_t c) {
   return c == U'x' || c == U'X';
 }
