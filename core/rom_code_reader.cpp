@@ -161,13 +161,14 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
       if (report) report->characters = token.position;
       return;
     }
-    // Where no failure is kept, a word of words (slave, Attaching) before a blank starts
-    // nothing: no name, no ID, and a run from it has the windows of a run from the word after
-    // it, since no window reaches across such a word, nor is it one a byte beside seven could
-    // be written for. Before a mark it would set the run's separator (id.E B4 6 ...).
+    // Where no failure is kept, a word of words (Attaching, one) between blanks starts
+    // nothing when no byte follows it either: no name, no ID, and a run from it is a run from
+    // the word after it. Before a mark it would set the run's separator (id.E B4 6 ...); before
+    // a byte, the parts of a long run would be counted from it (Et 6 0 0 6 B 0 4 ...).
     const bool word_of_words = !report && token.kind == TokenKind::kWord && token.plain &&
                                token.lowercase && !token.ascii_digit &&
-                               IsSpace(window.At(index, 1));
+                               IsSpace(window.At(index, 1)) && !window.At(index, 2).hex &&
+                               !window.At(index, 2).decimal;
     if (!CanStartShape(token) || word_of_words) {
       if (report) {
         report->Note(token);

@@ -248,6 +248,9 @@ struct Run {
   char32_t open = 0;      // the bracket it stands in
   bool closed = false;
   std::optional<RunSeparator> trailing;  // after the last byte, before no byte
+  // A mark that glues the first byte tight to a word or a mark before the run (the : of
+  // 28:1D when the run starts at 1D), as a separator before it would inside a run.
+  std::optional<char32_t> tight_mark_before;
   std::optional<Fault> bracket_fault;
   std::ptrdiff_t past = 0;  // one past its last token
   std::size_t begin = 0;
@@ -344,6 +347,9 @@ class RunReader {
       while (IsGap(at_[k])) ++k;
     }
     run.begin = at_[0].position;
+    if (!run.open && IsWord(at_[0]) && IsMark(at_[-1]) && (IsWord(at_[-2]) || IsMark(at_[-2]))) {
+      run.tight_mark_before = at_[-1].character;
+    }
     std::ptrdiff_t after_items = k;
     RunItem item{};
     bool next = ItemAt(k, item);
@@ -590,15 +596,20 @@ void ForEachWindow(const Run& run, Each&& each) {
     }
     Window window{n, last};
     const char32_t kind = window.size() > 1 ? run.separators[n].kind : 0;
-    const auto bound = [&](std::size_t outer_separator, std::size_t inner_separator) {
-      const RunSeparator& outer = run.separators[outer_separator];
+    const auto bound = [&](bool outer_tight, char32_t outer_kind, std::size_t inner_separator) {
       const bool inner_loose = window.size() == 1 || !run.separators[inner_separator].tight;
-      return outer.tight && outer.kind != kind && inner_loose;
+      return outer_tight && outer_kind != kind && inner_loose;
     };
-    if (window.first > 0 && window.size() > 1 && bound(window.first - 1, window.first)) {
-      ++window.first;
+    if (window.size() > 1) {
+      const bool first_bound =
+          window.first > 0 ? bound(run.separators[window.first - 1].tight,
+                                   run.separators[window.first - 1].kind, window.first)
+                           : run.tight_mark_before && bound(true, *run.tight_mark_before, 0);
+      if (first_bound) ++window.first;
     }
-    if (window.last + 1 < run.count && window.size() > 1 && bound(window.last, window.last - 1)) {
+    if (window.last + 1 < run.count && window.size() > 1 &&
+        bound(run.separators[window.last].tight, run.separators[window.last].kind,
+              window.last - 1)) {
       --window.last;
     }
     each(window);
@@ -606,6 +617,21 @@ void ForEachWindow(const Run& run, Each&& each) {
     n = last > n ? last : last + 1;
     if (n == last && last + 1 < run.count && !run.items[last + 1].GoodHex()) n = last + 1;
   }
+}
+
+// What a run covers, where no other run starts: a list in brackets whole; else up to the
+// byte after which its separator first changes, or its last byte, since either may begin a
+// run of another separator, read whole from there (T:::B4 6 0 0 6 00 E 9B, 383--- C FD E6 ...).
+std::ptrdiff_t Covered(const Run& run) {
+  if (run.open || run.count == 0) return run.past;
+  std::size_t last = run.count - 1;
+  for (std::size_t n = 1; n + 1 < run.count; ++n) {
+    if (run.separators[n].kind != run.separators[0].kind) {
+      last = n;
+      break;
+    }
+  }
+  return run.items[last].first;
 }
 
 class RunShape {
@@ -618,7 +644,7 @@ class RunShape {
     Run run;
     if (!reader.Collect(run)) return;
     run_ = &run;
-    outcome_.run_past = run.past;
+    outcome_.run_past = Covered(run);
     if (run.open) {
       if (run.closed && !run.bracket_fault) ReadWindow({0, run.count - 1}, run.past);
     } else {
@@ -628,7 +654,7 @@ class RunShape {
       std::size_t read_before = run.count;  // items whose windows are read here
       if (run.overflow) {
         const std::optional<std::ptrdiff_t> resume = ResumePoint(reader, run, read_before);
-        outcome_.run_past = resume.value_or(run.past);
+        outcome_.run_past = resume.value_or(outcome_.run_past);
       }
       ForEachWindow(run, [&](const Window& window) {
         if (window.last >= read_before) return;

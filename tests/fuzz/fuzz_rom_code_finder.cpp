@@ -220,8 +220,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A text in which the search finds one code, bare numbers taken as the one-code reader takes
-  // them, is that code to the one-code reader too when it reads one.
-  {
+  // them, is that code to the one-code reader too when it reads one; unless the text has a
+  // letter of typing (и for B), which counts in a text meant as one code alone, never in
+  // free text.
+  const bool typed_letter = std::any_of(text.begin(), text.end(), [](char16_t unit) {
+    return orvik::KindOf(unit) == orvik::CharKind::kTypedLetter;
+  });
+  if (!typed_letter) {
     orvik::FindOptions as_one = options;
     as_one.bare_needs_right_check = false;
     as_one.pass_over_lines_without_code = false;
