@@ -56,6 +56,11 @@ bool IsSpace(const Token& token) {
   return token.kind == TokenKind::kBlank || token.kind == TokenKind::kLineBreak;
 }
 
+// A word's own fields are written for words only.
+bool CouldBeAByte(const Token& token) {
+  return token.kind == TokenKind::kWord && (token.hex || token.decimal);
+}
+
 // A notation tried at one place: a code, or where it broke; and what stands around it.
 struct Attempt {
   std::size_t begin = 0;
@@ -167,8 +172,7 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
     // a byte, the parts of a long run would be counted from it (Et 6 0 0 6 B 0 4 ...).
     const bool word_of_words = !report && token.kind == TokenKind::kWord && token.plain &&
                                token.lowercase && !token.ascii_digit &&
-                               IsSpace(window.At(index, 1)) && !window.At(index, 2).hex &&
-                               !window.At(index, 2).decimal;
+                               IsSpace(window.At(index, 1)) && !CouldBeAByte(window.At(index, 2));
     if (!CanStartShape(token) || word_of_words) {
       if (report) {
         report->Note(token);

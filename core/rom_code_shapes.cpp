@@ -654,7 +654,7 @@ class RunShape {
       std::size_t read_before = run.count;  // items whose windows are read here
       if (run.overflow) {
         const std::optional<std::ptrdiff_t> resume = ResumePoint(reader, run, read_before);
-        outcome_.run_past = resume.value_or(outcome_.run_past);
+        outcome_.run_past = std::min(resume.value_or(outcome_.run_past), outcome_.run_past);
       }
       ForEachWindow(run, [&](const Window& window) {
         if (window.last >= read_before) return;
