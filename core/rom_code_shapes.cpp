@@ -620,18 +620,15 @@ void ForEachWindow(const Run& run, Each&& each) {
 }
 
 // What a run covers, where no other run starts: a list in brackets whole; else up to the
-// byte after which its separator first changes, or its last byte, since either may begin a
-// run of another separator, read whole from there (T:::B4 6 0 0 6 00 E 9B, 383--- C FD E6 ...).
+// byte after which its separator first changes, which may begin a run of another separator,
+// read whole from there (383--- C FD E6 ...); in a run longer than its room, up to its last
+// byte, which a run read on from there takes (T::::...::B4 6 0 0 6 00 E 9B).
 std::ptrdiff_t Covered(const Run& run) {
   if (run.open || run.count == 0) return run.past;
-  std::size_t last = run.count - 1;
   for (std::size_t n = 1; n + 1 < run.count; ++n) {
-    if (run.separators[n].kind != run.separators[0].kind) {
-      last = n;
-      break;
-    }
+    if (run.separators[n].kind != run.separators[0].kind) return run.items[n].first;
   }
-  return run.items[last].first;
+  return run.overflow ? run.items[run.count - 1].first : run.past;
 }
 
 class RunShape {
