@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <orvik/core/family_names.h>
 #include <orvik/core/rom_code_reader.h>
+#include <orvik/core/rom_crc.h>
 
 using orvik::CheckByteVerdict;
 using orvik::RomCodeNotation;
@@ -461,6 +466,56 @@ TEST(RomCodeFinder, LongRunOfShortWordsIsReadWhole) {
     EXPECT_EQ(Canonical(found[0].code), "28 1D 3C 6B 05 00 00 9B");
     EXPECT_EQ(Canonical(found[1].code), "10 67 C6 69 73 51 FF 8D");
     EXPECT_EQ(Canonical(found[2].code), "28 E3 39 66 04 00 00 1E");
+  }
+}
+
+// The plainest texts of a whole code (pairs between one separator, 14 or 16 digits) are cut
+// into bytes from their layout alone; the reading must be what the token shapes read, as the
+// search reads the same text: code, verdict, doubt and place. Seeded, so that a failure is the
+// same each run; half the codes are like devices', half any bytes at all.
+TEST(RomCodeFinder, PlainLayoutsReadAsTheirTokens) {
+  std::mt19937 random(20261225);
+  const auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+  constexpr int kCodes = 1500;
+  for (int n = 0; n < kCodes; ++n) {
+    std::array<std::uint8_t, orvik::kRomCodeBytes> bytes{};
+    for (std::uint8_t& b : bytes) b = byte();
+    if (n % 2 == 0) {  // a device's: a known family, the serial's unused bytes zero
+      const auto families = orvik::CommonFamilies();
+      bytes[0] = families[bytes[0] % families.size()].code;
+      bytes[5] = bytes[6] = 0;
+    }
+    if (n % 3 != 0) {
+      bytes[7] = orvik::ComputeRomCrc(std::span(bytes).first(orvik::kRomCodeDataBytes));
+    }
+    const std::size_t count = n % 5 == 0 ? orvik::kRomCodeDataBytes : orvik::kRomCodeBytes;
+    const char* digits = (n % 7 == 0) ? "0123456789abcdef" : "0123456789ABCDEF";
+    for (const std::u16string_view separator : {u" ", u":", u"-", u".", u",", u""}) {
+      std::u16string text = u" ";
+      for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) text += separator;
+        text += static_cast<char16_t>(digits[bytes[k] >> 4]);
+        text += static_cast<char16_t>(digits[bytes[k] & 0xF]);
+      }
+      text += u"\t";
+      SCOPED_TRACE(std::string(text.begin(), text.end()));
+      orvik::FindOptions as_one;
+      as_one.bare_needs_right_check = false;
+      as_one.pass_over_lines_without_code = false;
+      const auto found = orvik::DistinctRomCodes(orvik::FindRomCodes(text, as_one));
+      const orvik::OneRomCodeResult one = orvik::ReadOneRomCode(text);
+      const auto* read = std::get_if<orvik::FoundRomCode>(&one);
+      if (found.size() != 1) {
+        EXPECT_FALSE(read && !read->uncertain) << Canonical(read->code);
+        continue;
+      }
+      ASSERT_TRUE(read) << Describe(std::get<orvik::NotOneRomCode>(one));
+      EXPECT_EQ(Canonical(read->code), Canonical(found[0].code));
+      EXPECT_EQ(read->verdict, found[0].verdict);
+      EXPECT_EQ(read->uncertain, found[0].uncertain);
+      EXPECT_EQ(read->position, found[0].position);
+      EXPECT_EQ(read->length, found[0].length);
+    }
   }
 }
 
