@@ -363,7 +363,12 @@ class RunReader {
       k = after_items = item.past;
       auto separator = SeparatorAt(k);
       // Two marks in a row: no byte between them.
-      while (separator && IsMark(at_[separator->past]) && run.count < kMostRunItems) {
+      while (separator && IsMark(at_[separator->past])) {
+        // Full before the marks end: what follows them is still the run's.
+        if (run.count == kMostRunItems) {
+          run.overflow = true;
+          break;
+        }
         const Token& mark = at_[separator->past];
         run.separators[run.count - 1] = *separator;
         RunItem none{};
@@ -374,7 +379,7 @@ class RunReader {
         run.items[run.count++] = none;
         separator = SeparatorAt(separator->past);
       }
-      if (!separator) break;
+      if (run.overflow || !separator) break;
       next = ItemAt(separator->past, item);
       if (!next) {
         run.trailing = separator;
