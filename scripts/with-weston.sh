@@ -9,7 +9,7 @@
 # The compositor listens on a socket named for this script's process, in a runtime
 # directory of its own, and is stopped by its PID, never by a name.
 set -euo pipefail
-readonly kWaitSteps=100 kStepSeconds=0.1 kWidth=1024 kHeight=768
+readonly kWidth=1024 kHeight=768
 
 backend=(--backend=headless-backend.so)
 nested=
@@ -20,17 +20,8 @@ if [ "${1:-}" = --nested ]; then
   nested=1
 fi
 
-scratch=$(mktemp -d)
-server=
-# shellcheck disable=SC2317  # run by the trap
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=own-server.sh
+. "$(dirname "$0")/own-server.sh"
 
 # The runtime directory holds the socket; weston wants it private.
 chmod 700 "$scratch"
@@ -40,14 +31,10 @@ printf '[input-method]\npath=\n' >"$scratch/weston.ini"
 XDG_RUNTIME_DIR=$scratch weston "${backend[@]}" --socket="$socket" --width=$kWidth \
   --height=$kHeight --idle-time=0 --config="$scratch/weston.ini" \
   >"$scratch/weston.log" 2>&1 &
-server=$!
-for ((step = 0; step < kWaitSteps; step++)); do
-  if [ -S "$scratch/$socket" ] || ! kill -0 "$server" 2>/dev/null; then
-    break
-  fi
-  sleep "$kStepSeconds"
-done
-if [ ! -S "$scratch/$socket" ]; then
+own_server_started
+# shellcheck disable=SC2317  # called by own_server_wait_for
+socket_made() { [ -S "$scratch/$socket" ]; }
+if ! own_server_wait_for socket_made; then
   echo "with-weston.sh: weston did not start: $(cat "$scratch/weston.log")" >&2
   exit 1
 fi

@@ -5,8 +5,6 @@
 # fresh user's settings, never those of whoever runs this. The command's exit status is the
 # script's.
 set -euo pipefail
-readonly kWaitSteps=100 kStepSeconds=0.1
-
 manager=${1:-}
 shift || true
 case "$manager" in
@@ -16,30 +14,16 @@ case "$manager" in
 esac
 [ -n "${DISPLAY:-}" ] || { echo "with-window-manager.sh: no X display" >&2; exit 2; }
 
-home=$(mktemp -d)
-server=
-# shellcheck disable=SC2317  # run by the trap
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$home"
-}
-trap cleanup EXIT
+# shellcheck source=own-server.sh
+. "$(dirname "$0")/own-server.sh"
 
-HOME=$home XDG_CONFIG_HOME=$home "$manager" "${options[@]}" >"$home/log" 2>&1 &
-server=$!
+HOME=$scratch XDG_CONFIG_HOME=$scratch "$manager" "${options[@]}" >"$scratch/log" 2>&1 &
+own_server_started
 # Running once it names itself on the root window.
-for ((step = 0; step < kWaitSteps; step++)); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    break
-  fi
-  kill -0 "$server" 2>/dev/null || break
-  sleep "$kStepSeconds"
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "with-window-manager.sh: $manager did not start: $(cat "$home/log")" >&2
+# shellcheck disable=SC2317  # called by own_server_wait_for
+names_itself() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! own_server_wait_for names_itself; then
+  echo "with-window-manager.sh: $manager did not start: $(cat "$scratch/log")" >&2
   exit 1
 fi
 

@@ -5,34 +5,18 @@
 # runs at the same time cannot race for one, as they can with xvfb-run -a; it is stopped
 # by its PID, never by a name.
 set -euo pipefail
-readonly kWaitSteps=100 kStepSeconds=0.1
-
-scratch=$(mktemp -d)
-server=
-# shellcheck disable=SC2317  # run by the trap
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=own-server.sh
+. "$(dirname "$0")/own-server.sh"
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" 2>"$scratch/server.log" &
-server=$!
-display=
-for ((step = 0; step < kWaitSteps; step++)); do
-  display=$(grep -x '[0-9][0-9]*' "$scratch/display" || true)
-  if [ -n "$display" ] || ! kill -0 "$server" 2>/dev/null; then
-    break
-  fi
-  sleep "$kStepSeconds"
-done
-if [ -z "$display" ]; then
+own_server_started
+# shellcheck disable=SC2317  # called by own_server_wait_for
+display_written() { grep -qx '[0-9][0-9]*' "$scratch/display"; }
+if ! own_server_wait_for display_written; then
   echo "with-xvfb.sh: Xvfb gave no display: $(cat "$scratch/server.log")" >&2
   exit 1
 fi
+display=$(grep -x '[0-9][0-9]*' "$scratch/display")
 
 status=0
 DISPLAY=:$display "$@" || status=$?
