@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <orvik/core/rom_code_notations.h>
 #include <orvik/core/text_characters.h>
@@ -30,9 +36,9 @@ constexpr std::size_t kFewestBytesOfARun = kRomCodeDataBytes;
 constexpr std::size_t kTokensBehind = kShapeLookBehind;
 
 // What an ASCII character is to the test, as bits, from the one character table: a word's
-// character, a hex digit (also a word's), a decimal digit (also a hex one), a blank, or a
-// byte of anything but ASCII.
-enum CharFlag : std::uint8_t {
+// character, a hex digit (also a word's), a decimal digit (also a hex one), a blank, a
+// bracket, a quote, or a byte of anything but ASCII.
+enum CharFlag : unsigned {
   kWord = 1 << 0,
   kHex = 1 << 1,
   kDecimal = 1 << 2,
@@ -40,6 +46,7 @@ enum CharFlag : std::uint8_t {
   kNotAscii = 1 << 4,
   kOpen = 1 << 5,
   kClose = 1 << 6,
+  kQuote = 1 << 7,
 };
 
 constexpr std::array<std::uint8_t, 256> MakeFlags() {
@@ -56,6 +63,7 @@ constexpr std::array<std::uint8_t, 256> MakeFlags() {
     if (IsSpaceKind(kind)) flags[c] = kBlank;
     if (kind == CharKind::kOpen) flags[c] = kOpen;
     if (kind == CharKind::kClose) flags[c] = kClose;
+    if (kind == CharKind::kQuote) flags[c] = kQuote;
   }
   return flags;
 }
@@ -67,13 +75,6 @@ template <typename Char>
 unsigned FlagsOf(Char c) {
   const auto unit = static_cast<std::make_unsigned_t<Char>>(c);
   return kFlags[std::min<std::size_t>(unit, kFlags.size() - 1)];
-}
-
-template <typename Char>
-bool IsQuote(Char c) {
-  return characters_detail::kAsciiKinds[static_cast<std::make_unsigned_t<Char>>(c) & 0x7F] ==
-             CharKind::kQuote &&
-         static_cast<std::make_unsigned_t<Char>>(c) < kFirstNonAscii;
 }
 
 // The start of the token `count` tokens before the one at `at` (words, blank runs and single
@@ -107,57 +108,302 @@ struct Run {
   }
 };
 
+// --- The characters of a line as bits, a block at a time ---
+//
+// Most words of a log have a letter that is no hex digit, and such a word only breaks a run.
+// So the search stops at the words of hex digits alone and at the few characters that need a
+// look of their own, and of all other words only asks whether one stands in between: bit
+// arithmetic on 64 characters at once, with no step for each character or each word of words.
+
+constexpr std::size_t kBlockChars = 64;
+using Bits = std::uint64_t;
+// Looked at one at a time: beyond ASCII, quotes (after a b they begin a bytes literal) and x
+// (after a 0 it makes a prefix).
+constexpr unsigned kLooked = kNotAscii | kQuote;
+constexpr bool IsPrefixX(unsigned c) {
+  return c == 'x' || c == 'X';
+}
+
+struct Block {
+  Bits word = 0;
+  Bits hex = 0;
+  Bits looked = 0;
+  Bits brackets = 0;
+};
+
+// What a block's masks are for: the words and the characters looked at, for the search; the
+// brackets, only for a line with a code.
+enum class Masks { kWords, kBrackets };
+
+template <Masks kMasks, typename Char>
+Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
+  Block block;
+  const std::size_t count = std::min(kBlockChars, line.size() - from);
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto c = static_cast<std::make_unsigned_t<Char>>(line[from + k]);
+    const unsigned flags = FlagsOf(c);
+    if constexpr (kMasks == Masks::kWords) {
+      block.word |= Bits{(flags & kWord) != 0} << k;
+      block.hex |= Bits{(flags & kHex) != 0} << k;
+      block.looked |= Bits{(flags & kLooked) != 0 || IsPrefixX(c)} << k;
+    } else {
+      block.brackets |= Bits{(flags & (kOpen | kClose)) != 0} << k;
+    }
+  }
+  return block;
+}
+
+// The table's flags by the arithmetic that SSE2 does on 16 bytes at once, for one byte here:
+// equal to the table's for every byte (below), so the table stays the one definition.
+constexpr std::uint8_t kCaseBit = 0x20;
+constexpr std::uint8_t kDecimalDigits = 10;
+constexpr std::uint8_t kHexLetters = 6;
+constexpr std::uint8_t kLetters = 26;
+struct LaneFlags {
+  bool word = false;
+  bool hex = false;
+  bool looked = false;
+  bool bracket = false;
+};
+constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
+  const auto digit = static_cast<std::uint8_t>(c - '0');
+  const auto lower = static_cast<std::uint8_t>(c | kCaseBit);
+  const auto letter = static_cast<std::uint8_t>(lower - 'a');
+  const auto folded = static_cast<std::uint8_t>(c & ~kCaseBit);
+  const bool decimal = digit < kDecimalDigits;
+  return {.word = decimal || letter < kLetters || c == '_',
+          .hex = decimal || letter < kHexLetters,
+          .looked = c >= kFirstNonAscii || c == '\'' || c == '"' || c == '`' || lower == 'x',
+          .bracket = folded == '[' || folded == ']' || (c | 1) == ')'};
+}
+static_assert([] {
+  for (unsigned c = 0; c < kFlags.size(); ++c) {
+    const LaneFlags lane = LaneFlagsOf(static_cast<std::uint8_t>(c));
+    if (lane.word != ((kFlags[c] & kWord) != 0) || lane.hex != ((kFlags[c] & kHex) != 0) ||
+        lane.looked != ((kFlags[c] & kLooked) != 0 || IsPrefixX(c)) ||
+        lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0)) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+template <Masks kMasks>
+Block Classify(std::u16string_view line, std::size_t from) {
+  return ClassifyByTable<kMasks>(line, from);
+}
+
+template <Masks kMasks>
+Block Classify(std::string_view line, std::size_t from) {
+#if defined(__SSE2__)
+  constexpr std::size_t kLanes = sizeof(__m128i);
+  const auto all = [](unsigned c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  // Unsigned a <= b, which SSE2 has no compare for.
+  const auto at_most = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(a, b), a); };
+  const auto either = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
+  const auto is = [&](__m128i c, char of) { return _mm_cmpeq_epi8(c, all(of)); };
+  const std::size_t size = line.size();
+  Block block;
+  for (std::size_t at = from; at < std::min(size, from + kBlockChars); at += kLanes) {
+    // The last lanes of a line are loaded ending at its end, and shifted down to where they
+    // belong; only a line shorter than the lanes is copied.
+    std::size_t load = at;
+    std::array<char, kLanes> padded{};
+    const char* chars = line.data() + at;
+    if (at + kLanes > size) {
+      if (size >= kLanes) {
+        load = size - kLanes;
+        chars = line.data() + load;
+      } else {
+        std::memcpy(padded.data(), chars, size - at);
+        chars = padded.data();
+      }
+    }
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+    const auto shift = at - from;
+    const auto skipped = at - load;
+    const auto bits = [&](__m128i lanes) {
+      return Bits{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} >> skipped << shift;
+    };
+    if constexpr (kMasks == Masks::kWords) {
+      const __m128i lower = either(c, all(kCaseBit));
+      const __m128i letter = _mm_sub_epi8(lower, all('a'));
+      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
+      const __m128i hex = either(decimal, at_most(letter, all(kHexLetters - 1)));
+      const __m128i word = either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
+      const __m128i quote = either(either(is(c, '\''), is(c, '"')), is(c, '`'));
+      // c's own top bit: beyond ASCII.
+      const __m128i looked = either(quote, either(is(lower, 'x'), c));
+      block.word |= bits(word);
+      block.hex |= bits(hex);
+      block.looked |= bits(looked);
+    } else {
+      const __m128i folded = _mm_andnot_si128(all(kCaseBit), c);
+      block.brackets |=
+          bits(either(either(is(folded, '['), is(folded, ']')), is(either(c, all(1)), ')')));
+    }
+  }
+  return block;
+#else
+  return ClassifyByTable<kMasks>(line, from);
+#endif
+}
+
+// The bits below `bit`, which may be the block's size.
+constexpr Bits Below(std::size_t bit) {
+  return bit >= kBlockChars ? ~Bits{0} : (Bits{1} << bit) - 1;
+}
+
+// The word beginnings moved up by 1 up to the most digits of a byte, decimal or hex: where a
+// word that can be a byte ends.
+constexpr Bits ShiftedUpToAByte(Bits begins) {
+  static_assert(kMaxDecimalByteDigits >= Token::kByteTextDigits);
+  Bits ends = 0;
+  for (std::size_t digits = 1; digits <= kMaxDecimalByteDigits; ++digits) ends |= begins << digits;
+  return ends;
+}
+
+// Each character that ends a row of at least kFewestDigitsOfAWord word characters.
+constexpr Bits RunsOfAnId(Bits word) {
+  Bits runs = word;
+  for (std::size_t length = 1; length < kFewestDigitsOfAWord; ++length) runs &= word << length;
+  return runs;
+}
+
 template <typename Char>
 std::size_t SearchStart(std::basic_string_view<Char> line) {
   // A run of bytes is either all in hex or all in decimal (a list), with no other word between
   // them: a word that fits neither breaks both.
   Run hex_bytes;
   Run decimal_bytes;
-  // A list in brackets is read from its opening bracket, as a whole: its outermost one still
-  // open, where the search begins.
-  std::size_t depth = 0;
-  std::size_t outermost_open = 0;
-  const auto start_before = [&](std::size_t at) {
+  const auto break_runs = [&] {
+    hex_bytes.Add(false, 0);
+    decimal_bytes.Add(false, 0);
+  };
+  // A list in brackets is read from its opening bracket, as a whole: the outermost one still
+  // open before the word that completes a code, where the search begins. Only a line with a
+  // code is looked at for its brackets.
+  const auto start_before = [&](std::size_t at, std::size_t completed_at) {
+    std::size_t depth = 0;
+    std::size_t outermost_open = 0;
+    for (std::size_t block = 0; block < completed_at; block += kBlockChars) {
+      Bits brackets =
+          Classify<Masks::kBrackets>(line, block).brackets & Below(completed_at - block);
+      for (; brackets != 0; brackets &= brackets - 1) {
+        const std::size_t k = block + static_cast<std::size_t>(std::countr_zero(brackets));
+        const unsigned flags = FlagsOf(line[k]);
+        if ((flags & kOpen) && depth++ == 0) outermost_open = k;
+        if ((flags & kClose) && depth > 0) --depth;
+      }
+    }
     return TokensBefore(line, depth > 0 ? std::min(at, outermost_open) : at, kTokensBehind);
   };
   const std::size_t size = line.size();
-  for (std::size_t i = 0; i < size;) {
-    const unsigned flags = FlagsOf(line[i]);
-    if ((flags & kWord) == 0) {
-      if (flags & kNotAscii) return 0;
-      if ((flags & kOpen) && depth++ == 0) outermost_open = i;
-      if ((flags & kClose) && depth > 0) --depth;
-      ++i;
-      continue;
+  constexpr std::size_t kNone = ~std::size_t{0};
+
+  // The word [i, end), hex or decimal as `all` says of its digits from `digits_begin`: where
+  // the search is to begin when it completes a code, else kNone.
+  const auto judge = [&](std::size_t i, std::size_t end, unsigned all, std::size_t digits_begin) {
+    const std::size_t digits = end - digits_begin;
+    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) return start_before(i, i);
+    if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
+      return start_before(hex_bytes.begin, i);
     }
-    // Hex or decimal after an optional 0x: a byte, or with enough digits a whole ID.
+    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {
+      return start_before(decimal_bytes.begin, i);
+    }
+    return kNone;
+  };
+  // A word a character at a time, where the bits do not settle it: one after 0x, or one longer
+  // than a block. Sets `end`.
+  const auto judge_by_characters = [&](std::size_t i, std::size_t& end) {
     unsigned all = kHex | kDecimal;
-    std::size_t end = i;
-    for (unsigned next = flags; (next & kWord) != 0; next = FlagsOf(line[end])) {
+    end = i;
+    for (unsigned next = FlagsOf(line[i]); (next & kWord) != 0; next = FlagsOf(line[end])) {
       all &= next;
       if (++end == size) break;
     }
     std::size_t digits_begin = i;
-    if (all == 0 && end - i > kHexPrefixLength && line[i] == '0' &&
-        (line[i + 1] == 'x' || line[i + 1] == 'X')) {
-      // Seldom: the x made the word no hex; the digits after it decide, and are no decimal.
+    if (all == 0 && end - i > kHexPrefixLength && line[i] == '0' && IsPrefixX(line[i + 1])) {
+      // The x made the word no hex; the digits after it decide, and are no decimal.
       digits_begin = i + kHexPrefixLength;
       all = kHex;
       for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
     }
     // A Python bytes literal, b'...': the reader reads the whole line.
-    if ((line[end - 1] == 'b' || line[end - 1] == 'B') && end < size && IsQuote(line[end])) {
-      return 0;
+    if ((line[end - 1] == 'b' || line[end - 1] == 'B') && end < size &&
+        (FlagsOf(line[end]) & kQuote) != 0) {
+      return std::size_t{0};
     }
-    const std::size_t digits = end - digits_begin;
-    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) return start_before(i);
-    if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
-      return start_before(hex_bytes.begin);
+    return judge(i, end, all, digits_begin);
+  };
+
+  for (std::size_t base = 0; base < size;) {
+    const Block block = Classify<Masks::kWords>(line, base);
+    std::size_t next_base = base + std::min(kBlockChars, size - base);
+    Bits word = block.word;
+    if (word >> (kBlockChars - 1)) {
+      // The block's last word may go on past it: it is read from the next block.
+      const auto last_begins = static_cast<std::size_t>(kBlockChars - std::countl_one(word));
+      if (last_begins == 0) {
+        std::size_t end = 0;
+        const std::size_t start = judge_by_characters(base, end);
+        if (start != kNone) return start;
+        base = end;
+        continue;
+      }
+      word &= Below(last_begins);
+      next_base = base + last_begins;
     }
-    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {
-      return start_before(decimal_bytes.begin);
+    const Bits begins = word & ~(word << 1);
+    // Each word's hex digits from its start, plus its start, carry to just past them: past the
+    // word when all of it is hex, else onto its first character that is no hex digit.
+    const Bits carried = (word & block.hex) + begins;
+    const Bits hex_ends = carried & ~word;
+    // Of those, the ones that can be a byte (a few digits) or a whole ID (many, all word
+    // characters before them); any other breaks a run, as a word that is no hex does.
+    const Bits byte_ends = hex_ends & (ShiftedUpToAByte(begins));
+    const Bits id_ends = hex_ends & (RunsOfAnId(word) << 1);
+    const Bits breaks = (carried & word & ~block.hex) | ((hex_ends & ~byte_ends & ~id_ends) >> 1);
+    Bits events = byte_ends | id_ends | (block.looked & Below(next_base - base));
+    std::size_t from = 0;  // the bits before it are looked at
+    while (events != 0) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(events));
+      events &= events - 1;
+      if ((breaks & Below(bit) & ~Below(from)) != 0) break_runs();
+      from = bit;
+      const std::size_t i = base + bit;
+      const Bits at = Bits{1} << bit;
+      // The character there; a word of hex digits may end the line.
+      const auto c = i < size ? static_cast<std::make_unsigned_t<Char>>(line[i]) : 0;
+      const unsigned flags = FlagsOf(c);
+      // A Python bytes literal, b'...': the reader reads the whole line.
+      if ((flags & kQuote) && i > 0 && (line[i - 1] == 'b' || line[i - 1] == 'B')) return 0;
+      if (hex_ends & at) {
+        // Past a word of hex digits alone.
+        const auto begin =
+            static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(begins & Below(bit)));
+        unsigned all = kHex | kDecimal;
+        if (bit - begin <= kMaxDecimalByteDigits) {
+          for (std::size_t k = base + begin; k < i; ++k) all &= FlagsOf(line[k]);
+        } else {
+          all = kHex;  // too long for a decimal byte, whatever its digits
+        }
+        const std::size_t start = judge(base + begin, i, all, base + begin);
+        if (start != kNone) return start;
+      }
+      if (flags & kNotAscii) return 0;
+      if (IsPrefixX(c) && (begins & (at >> 1)) && line[i - 1] == '0' && (word & (at << 1))) {
+        // 0x and more of the word.
+        std::size_t end = 0;
+        const std::size_t start = judge_by_characters(i - 1, end);
+        if (start != kNone) return start;
+        from = end - base;
+        events &= ~Below(from);
+      }
     }
-    i = end;
+    if ((breaks & ~Below(from)) != 0) break_runs();
+    base = next_base;
   }
   return size;
 }
