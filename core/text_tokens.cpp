@@ -63,7 +63,7 @@ constexpr char32_t kSmallLetterO = U'o';
 
 // What an ASCII character makes of the word it is in, as bits, from the character table: the
 // word loop looks at every character of most of a text.
-enum WordBit : std::uint8_t {
+enum WordBit : std::uint16_t {
   kDigitBit = 1 << 0,
   kLowerHexBit = 1 << 1,
   kUpperHexBit = 1 << 2,
@@ -72,14 +72,20 @@ enum WordBit : std::uint8_t {
   kZeroLikeBit = 1 << 5,  // the letter O, the usual typo for 0
   kOfACodeBit = 1 << 6,
   kTypedLetterBit = 1 << 7,  // ф и с в у а where typing does not count: a letter, no plain one
+  kZeroLikeCountBit = 1 << 8,  // a hex digit or the letter O: counted as the word is read
 };
-constexpr std::uint8_t kHexBits = kDigitBit | kLowerHexBit | kUpperHexBit;
-constexpr std::uint8_t kLetterBits =
-    kLowerHexBit | kUpperHexBit | kOtherLetterBit | kTypedLetterBit;
+using WordBits = std::uint16_t;
+constexpr WordBits kHexBits = kDigitBit | kLowerHexBit | kUpperHexBit;
+constexpr WordBits kZeroLikeBits = kHexBits | kZeroLikeBit;
+constexpr unsigned kZeroLikeCountShift = 8;
+static_assert(kZeroLikeCountBit == 1 << kZeroLikeCountShift);
+constexpr WordBits kLetterBits = kLowerHexBit | kUpperHexBit | kOtherLetterBit | kTypedLetterBit;
 
+// For every code unit up to 255, so that one test ends the word loop: none beyond ASCII,
+// where the characters are decoded and looked up instead.
 constexpr auto kAsciiWordBits = [] {
-  std::array<std::uint8_t, kFirstNonAscii> bits{};
-  for (char32_t c = 0; c < bits.size(); ++c) {
+  std::array<WordBits, 256> bits{};
+  for (char32_t c = 0; c < kFirstNonAscii; ++c) {
     const CharKind kind = characters_detail::AsciiKind(c);
     if (!IsWordKind(kind)) continue;
     if (kind == CharKind::kDigit) bits[c] = kDigitBit;
@@ -88,9 +94,16 @@ constexpr auto kAsciiWordBits = [] {
     if (c >= U'a' && c <= U'z') bits[c] |= kLowerCaseBit;
     if (c == kLetterO || c == kSmallLetterO) bits[c] |= kZeroLikeBit;
     if (IsOfACode(c, kind)) bits[c] |= kOfACodeBit;
+    if (bits[c] & kZeroLikeBits) bits[c] |= kZeroLikeCountBit;
   }
   return bits;
 }();
+
+template <typename Unit>
+WordBits AsciiWordBitsOf(Unit unit) {
+  const auto code = static_cast<std::make_unsigned_t<Unit>>(unit);
+  return kAsciiWordBits[std::min<std::size_t>(code, kAsciiWordBits.size() - 1)];
+}
 
 // Python writes a byte as itself when it is printable ASCII, else as one of these escapes.
 constexpr int EscapedByte(char32_t c) {
@@ -190,7 +203,7 @@ void TextTokens<Unit>::Next(Token& token) {
 namespace {
 
 // Whether a letter that no hex digit is stands beside another letter: a word of words.
-constexpr bool PlainPair(std::uint8_t previous, std::uint8_t bits) {
+constexpr bool PlainPair(WordBits previous, WordBits bits) {
   return (previous & kLetterBits) && (bits & kLetterBits) && ((previous | bits) & kOtherLetterBit);
 }
 
@@ -221,23 +234,27 @@ void TextTokens<Unit>::ReadWord(Token& token) {
   // anything, so a field of the token would be stored and loaded again for each character.
   char* const word_text = token.word_text.data();
   const std::size_t room = token.word_text.size();
-  std::uint8_t seen = 0;      // the bits of every character
-  std::uint8_t every = 0xFF;  // the bits all characters have
-  std::uint8_t previous = 0;
+  WordBits seen = 0;        // the bits of every character
+  WordBits every = 0xFFFF;  // the bits all characters have
+  WordBits previous = 0;
   bool plain = false;
   std::size_t zero_likes = 0;
-  std::size_t i = begin;
-  for (; i < size; ++i) {
-    const auto unit = static_cast<std::make_unsigned_t<Unit>>(text_[i]);
-    if (unit >= kFirstNonAscii) break;
-    const std::uint8_t bits = kAsciiWordBits[unit];
-    if (bits == 0) break;
-    if (prefix + (i - begin) < room) word_text[prefix + (i - begin)] = static_cast<char>(unit);
+  const auto take = [&](WordBits bits) {
     plain |= PlainPair(previous, bits);
     previous = bits;
     seen |= bits;
     every &= bits;
-    zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
+    zero_likes += bits >> kZeroLikeCountShift;
+  };
+  // ASCII, written into the word's text while it has room, and on past it.
+  std::size_t i = begin;
+  const std::size_t written_end = std::min(size, begin + (room - prefix));
+  for (WordBits bits; i < written_end && (bits = AsciiWordBitsOf(text_[i])) != 0; ++i) {
+    word_text[prefix + (i - begin)] = static_cast<char>(text_[i]);
+    take(bits);
+  }
+  if (i == written_end) {
+    for (WordBits bits; i < size && (bits = AsciiWordBitsOf(text_[i])) != 0; ++i) take(bits);
   }
   std::size_t digits = i - begin;
   bool ascii = true;
@@ -248,7 +265,7 @@ void TextTokens<Unit>::ReadWord(Token& token) {
       const CodePoint point = At(i);
       units = point.units;
       const CharKind kind = KindOf(point.c);
-      std::uint8_t bits = 0;
+      WordBits bits = 0;
       if (point.c < kFirstNonAscii) {
         bits = kAsciiWordBits[point.c];
         if (bits == 0) break;
@@ -259,14 +276,11 @@ void TextTokens<Unit>::ReadWord(Token& token) {
         bits = kOtherLetterBit;
         if (kind == CharKind::kTypedLetter) {
           typed_letter = true;
-          bits = typed ? kUpperHexBit | kOfACodeBit : kTypedLetterBit | kOfACodeBit;
+          bits = typed ? kUpperHexBit | kOfACodeBit | kZeroLikeCountBit
+                       : kTypedLetterBit | kOfACodeBit;
         }
       }
-      plain |= PlainPair(previous, bits);
-      previous = bits;
-      seen |= bits;
-      every &= bits;
-      zero_likes += (bits & (kHexBits | kZeroLikeBit)) != 0;
+      take(bits);
     }
   }
   // The values, from the digits again: hex up to the first that is none, decimal when all are.
@@ -292,7 +306,8 @@ void TextTokens<Unit>::ReadWord(Token& token) {
     if (hex_digits < kValueDigits) hex_value = hex_value * kHexBase + value;
   }
   const bool hex = hex_digits == digits;
-  const bool decimal = !token.prefixed && (seen & ~(kDigitBit | kOfACodeBit)) == 0;
+  const bool decimal =
+      !token.prefixed && (seen & ~(kDigitBit | kOfACodeBit | kZeroLikeCountBit)) == 0;
   unsigned decimal_value = 0;
   if (decimal) {
     for (std::size_t k = 0; k < std::min(digits, Token::kMaxDecimalDigits); ++k) {
