@@ -77,21 +77,6 @@ unsigned FlagsOf(Char c) {
   return kFlags[std::min<std::size_t>(unit, kFlags.size() - 1)];
 }
 
-// The start of the token `count` tokens before the one at `at` (words, blank runs and single
-// other characters, as the tokenizer cuts them), or 0.
-template <typename Char>
-std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std::size_t count) {
-  for (std::size_t token = 0; token < count && at > 0; ++token) {
-    const unsigned kind = FlagsOf(line[at - 1]) & (kWord | kBlank);
-    if (kind == 0) {
-      --at;
-      continue;
-    }
-    while (at > 0 && (FlagsOf(line[at - 1]) & kind) != 0) --at;
-  }
-  return at;
-}
-
 // A run of bytes: the words in a row that can make one, and where its first one starts.
 struct Run {
   std::size_t words = 0;
@@ -129,11 +114,13 @@ struct Block {
   Bits hex = 0;
   Bits looked = 0;
   Bits brackets = 0;
+  Bits blank = 0;
 };
 
 // What a block's masks are for: the words and the characters looked at, for the search; the
-// brackets, only for a line with a code.
-enum class Masks { kWords, kBrackets };
+// brackets, and the words and blanks that the tokens before a code are counted in, only for
+// a line with a code.
+enum class Masks { kWords, kBrackets, kTokens };
 
 template <Masks kMasks, typename Char>
 Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
@@ -146,8 +133,11 @@ Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
       block.word |= Bits{(flags & kWord) != 0} << k;
       block.hex |= Bits{(flags & kHex) != 0} << k;
       block.looked |= Bits{(flags & kLooked) != 0 || IsPrefixX(c)} << k;
-    } else {
+    } else if constexpr (kMasks == Masks::kBrackets) {
       block.brackets |= Bits{(flags & (kOpen | kClose)) != 0} << k;
+    } else {
+      block.word |= Bits{(flags & kWord) != 0} << k;
+      block.blank |= Bits{(flags & kBlank) != 0} << k;
     }
   }
   return block;
@@ -159,11 +149,14 @@ constexpr std::uint8_t kCaseBit = 0x20;
 constexpr std::uint8_t kDecimalDigits = 10;
 constexpr std::uint8_t kHexLetters = 6;
 constexpr std::uint8_t kLetters = 26;
+constexpr std::uint8_t kFirstControlBlank = '\t';  // \t \n \v \f \r
+constexpr std::uint8_t kControlBlanks = 5;
 struct LaneFlags {
   bool word = false;
   bool hex = false;
   bool looked = false;
   bool bracket = false;
+  bool blank = false;
 };
 constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
   const auto digit = static_cast<std::uint8_t>(c - '0');
@@ -174,14 +167,16 @@ constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
   return {.word = decimal || letter < kLetters || c == '_',
           .hex = decimal || letter < kHexLetters,
           .looked = c >= kFirstNonAscii || c == '\'' || c == '"' || c == '`' || lower == 'x',
-          .bracket = folded == '[' || folded == ']' || (c | 1) == ')'};
+          .bracket = folded == '[' || folded == ']' || (c | 1) == ')',
+          .blank = c == ' ' || static_cast<std::uint8_t>(c - kFirstControlBlank) < kControlBlanks};
 }
 static_assert([] {
   for (unsigned c = 0; c < kFlags.size(); ++c) {
     const LaneFlags lane = LaneFlagsOf(static_cast<std::uint8_t>(c));
     if (lane.word != ((kFlags[c] & kWord) != 0) || lane.hex != ((kFlags[c] & kHex) != 0) ||
         lane.looked != ((kFlags[c] & kLooked) != 0 || IsPrefixX(c)) ||
-        lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0)) {
+        lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0) ||
+        lane.blank != ((kFlags[c] & kBlank) != 0)) {
       return false;
     }
   }
@@ -208,13 +203,14 @@ Block Classify(std::string_view line, std::size_t from) {
     // The last lanes of a line are loaded ending at its end, and shifted down to where they
     // belong; only a line shorter than the lanes is copied.
     std::size_t load = at;
-    std::array<char, kLanes> padded{};
     const char* chars = line.data() + at;
+    alignas(16) std::array<char, kLanes> padded;
     if (at + kLanes > size) {
       if (size >= kLanes) {
         load = size - kLanes;
         chars = line.data() + load;
       } else {
+        padded.fill(0);
         std::memcpy(padded.data(), chars, size - at);
         chars = padded.data();
       }
@@ -237,10 +233,16 @@ Block Classify(std::string_view line, std::size_t from) {
       block.word |= bits(word);
       block.hex |= bits(hex);
       block.looked |= bits(looked);
-    } else {
+    } else if constexpr (kMasks == Masks::kBrackets) {
       const __m128i folded = _mm_andnot_si128(all(kCaseBit), c);
       block.brackets |=
           bits(either(either(is(folded, '['), is(folded, ']')), is(either(c, all(1)), ')')));
+    } else {
+      const __m128i letter = _mm_sub_epi8(either(c, all(kCaseBit)), all('a'));
+      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
+      block.word |= bits(either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_')));
+      block.blank |= bits(either(
+          is(c, ' '), at_most(_mm_sub_epi8(c, all(kFirstControlBlank)), all(kControlBlanks - 1))));
     }
   }
   return block;
@@ -263,11 +265,57 @@ constexpr Bits ShiftedUpToAByte(Bits begins) {
   return ends;
 }
 
-// Each character that ends a row of at least kFewestDigitsOfAWord word characters.
+// Each character that ends a row of kLength word characters, by halving the row.
+template <std::size_t kLength>
+constexpr Bits RowsEnding(Bits word) {
+  if constexpr (kLength == 1) {
+    return word;
+  } else if constexpr (kLength % 2 == 0) {
+    const Bits half = RowsEnding<kLength / 2>(word);
+    return half & (half << (kLength / 2));
+  } else {
+    return RowsEnding<kLength - 1>(word) & (word << (kLength - 1));
+  }
+}
 constexpr Bits RunsOfAnId(Bits word) {
-  Bits runs = word;
-  for (std::size_t length = 1; length < kFewestDigitsOfAWord; ++length) runs &= word << length;
-  return runs;
+  return RowsEnding<kFewestDigitsOfAWord>(word);
+}
+static_assert([] {
+  for (std::size_t row = 0; row <= kBlockChars; ++row) {
+    const Bits word = Below(row);
+    const Bits expected =
+        row >= kFewestDigitsOfAWord ? Below(row) & ~Below(kFewestDigitsOfAWord - 1) : 0;
+    if (RunsOfAnId(word) != expected) return false;
+  }
+  return true;
+}());
+
+// The start of the token `count` tokens before the one at `at` (words, blank runs and single
+// other characters, as the tokenizer cuts them), or 0: from the masks of the characters
+// before it, a block at a time.
+template <typename Char>
+std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std::size_t count) {
+  while (count > 0 && at > 0) {
+    const std::size_t from = at > kBlockChars ? at - kBlockChars : 0;
+    const Block block = Classify<Masks::kTokens>(line, from);
+    const Bits within = Below(at - from);
+    const Bits word = block.word & within;
+    const Bits blank = block.blank & within;
+    Bits begins = (word & ~(word << 1)) | (blank & ~(blank << 1)) | (within & ~word & ~blank);
+    // The block's first character begins no token where its word or blank run goes on from
+    // the character before it.
+    if (from > 0) {
+      const unsigned before = FlagsOf(line[from - 1]) & (kWord | kBlank);
+      const unsigned first = FlagsOf(line[from]) & (kWord | kBlank);
+      if (before != 0 && before == first) begins &= ~Bits{1};
+    }
+    for (; count > 0 && (begins & Below(at - from)) != 0; --count) {
+      at = from +
+           static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(begins & Below(at - from)));
+    }
+    if (count > 0) at = from;
+  }
+  return at;
 }
 
 template <typename Char>
