@@ -112,6 +112,7 @@ constexpr bool IsPrefixX(unsigned c) {
 struct Block {
   Bits word = 0;
   Bits hex = 0;
+  Bits decimal = 0;
   Bits looked = 0;
   Bits brackets = 0;
   Bits blank = 0;
@@ -132,6 +133,7 @@ Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
     if constexpr (kMasks == Masks::kWords) {
       block.word |= Bits{(flags & kWord) != 0} << k;
       block.hex |= Bits{(flags & kHex) != 0} << k;
+      block.decimal |= Bits{(flags & kDecimal) != 0} << k;
       block.looked |= Bits{(flags & kLooked) != 0 || IsPrefixX(c)} << k;
     } else if constexpr (kMasks == Masks::kBrackets) {
       block.brackets |= Bits{(flags & (kOpen | kClose)) != 0} << k;
@@ -154,6 +156,7 @@ constexpr std::uint8_t kControlBlanks = 5;
 struct LaneFlags {
   bool word = false;
   bool hex = false;
+  bool decimal = false;
   bool looked = false;
   bool bracket = false;
   bool blank = false;
@@ -166,6 +169,7 @@ constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
   const bool decimal = digit < kDecimalDigits;
   return {.word = decimal || letter < kLetters || c == '_',
           .hex = decimal || letter < kHexLetters,
+          .decimal = decimal,
           .looked = c >= kFirstNonAscii || c == '\'' || c == '"' || c == '`' || lower == 'x',
           .bracket = folded == '[' || folded == ']' || (c | 1) == ')',
           .blank = c == ' ' || static_cast<std::uint8_t>(c - kFirstControlBlank) < kControlBlanks};
@@ -174,6 +178,7 @@ static_assert([] {
   for (unsigned c = 0; c < kFlags.size(); ++c) {
     const LaneFlags lane = LaneFlagsOf(static_cast<std::uint8_t>(c));
     if (lane.word != ((kFlags[c] & kWord) != 0) || lane.hex != ((kFlags[c] & kHex) != 0) ||
+        lane.decimal != ((kFlags[c] & kDecimal) != 0) ||
         lane.looked != ((kFlags[c] & kLooked) != 0 || IsPrefixX(c)) ||
         lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0) ||
         lane.blank != ((kFlags[c] & kBlank) != 0)) {
@@ -232,6 +237,7 @@ Block Classify(std::string_view line, std::size_t from) {
       const __m128i looked = either(quote, either(is(lower, 'x'), c));
       block.word |= bits(word);
       block.hex |= bits(hex);
+      block.decimal |= bits(decimal);
       block.looked |= bits(looked);
     } else if constexpr (kMasks == Masks::kBrackets) {
       const __m128i folded = _mm_andnot_si128(all(kCaseBit), c);
@@ -316,6 +322,63 @@ std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std:
     if (count > 0) at = from;
   }
   return at;
+}
+
+// Most blocks hold too few bytes to complete a run, and no ID: their words only change the
+// runs, which are followed here from the masks at once, as the search word by word would
+// leave them. kWordByWord where a run could complete or a 0x could make a byte.
+enum class Followed { kWordByWord, kFollowed, kWholeLine };
+
+// Whether `bits` has at least `count` set, a bit at a time: the count asked is a few at most,
+// and the baseline x86-64 that Orvik is built for has no instruction that counts them.
+constexpr bool AtLeast(Bits bits, std::size_t count) {
+  for (; count > 0; --count, bits &= bits - 1) {
+    if (bits == 0) return false;
+  }
+  return true;
+}
+
+template <typename Char>
+Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, Bits word,
+                          Bits begins, Bits byte_ends, Bits breaks, Bits looked, Bits decimal,
+                          Run& hex_bytes, Run& decimal_bytes) {
+  // The words that fit each run: hex bytes of up to two digits, decimal ones of up to three.
+  static_assert(Token::kByteTextDigits == 2);
+  const Bits hex_fits = byte_ends & ((begins << 1) | (begins << 2));
+  const Bits decimal_fits = byte_ends & ((word & decimal) + begins) & ~word;
+  if (AtLeast(hex_fits, kFewestBytesOfARun - hex_bytes.words) ||
+      AtLeast(decimal_fits, kFewestBytesOfARun - decimal_bytes.words)) {
+    return Followed::kWordByWord;
+  }
+  for (Bits left = looked; left != 0; left &= left - 1) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(left));
+    const std::size_t i = base + bit;
+    const unsigned flags = FlagsOf(line[i]);
+    if ((flags & kQuote) && i > 0 && (line[i - 1] == 'b' || line[i - 1] == 'B')) {
+      return Followed::kWholeLine;
+    }
+    if (flags & kNotAscii) return Followed::kWholeLine;
+    const Bits at = Bits{1} << bit;
+    if (IsPrefixX(line[i]) && (begins & (at >> 1)) && line[i - 1] == '0' && (word & (at << 1))) {
+      return Followed::kWordByWord;
+    }
+  }
+  // A run goes on from the last word that breaks it, or from before the block.
+  const auto follow = [&](Run& run, Bits fits, Bits run_breaks) {
+    if (run_breaks != 0) {
+      run.words = 0;
+      fits &= ~Below(static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(run_breaks)) + 1);
+    }
+    if (fits == 0) return;
+    if (run.words == 0) {
+      const Bits before_first = begins & Below(static_cast<std::size_t>(std::countr_zero(fits)));
+      run.begin = base + static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(before_first));
+    }
+    for (; fits != 0; fits &= fits - 1) ++run.words;
+  };
+  follow(hex_bytes, hex_fits, breaks | (byte_ends & ~hex_fits));
+  follow(decimal_bytes, decimal_fits, breaks | (byte_ends & ~decimal_fits));
+  return Followed::kFollowed;
 }
 
 template <typename Char>
@@ -413,7 +476,17 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
     const Bits byte_ends = hex_ends & (ShiftedUpToAByte(begins));
     const Bits id_ends = hex_ends & (RunsOfAnId(word) << 1);
     const Bits breaks = (carried & word & ~block.hex) | ((hex_ends & ~byte_ends & ~id_ends) >> 1);
-    Bits events = byte_ends | id_ends | (block.looked & Below(next_base - base));
+    const Bits looked = block.looked & Below(next_base - base);
+    if (id_ends == 0) {
+      const Followed followed = FollowRunsAtOnce(line, base, word, begins, byte_ends, breaks,
+                                                 looked, block.decimal, hex_bytes, decimal_bytes);
+      if (followed == Followed::kWholeLine) return 0;
+      if (followed == Followed::kFollowed) {
+        base = next_base;
+        continue;
+      }
+    }
+    Bits events = byte_ends | id_ends | looked;
     std::size_t from = 0;  // the bits before it are looked at
     while (events != 0) {
       const auto bit = static_cast<std::size_t>(std::countr_zero(events));
