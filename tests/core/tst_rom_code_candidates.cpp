@@ -111,6 +111,13 @@ const std::vector<std::string> kLines = {
     // A search that began inside the list, or past the short words, would read otherwise.
     "DeviceAddress t = { 0x28, 0x1D, 0x39, 0x, 0x39, 0x2, 0x0, 0x0, 0x2, 0x0, 0x0, 0xF0 };",
     "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B",
+    // The search reads 64 characters at a time: codes across the 64th, and after a word
+    // longer than that.
+    "a line long enough that its code is cut at the 64th: 28 1D 3C 6B 05 00 00 9B",
+    "DeviceAddress sensor_in_the_garden_by_the_door = { 0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, "
+    "0x00, 0x9B };",
+    "Sensor_name_written_without_a_break_and_longer_than_a_block_of_sixty_four_characters ROM "
+    "28 1D 3C 6B 05 00 00 9B",
     "",
 };
 
