@@ -262,13 +262,29 @@ constexpr Bits Below(std::size_t bit) {
   return bit >= kBlockChars ? ~Bits{0} : (Bits{1} << bit) - 1;
 }
 
-// The word beginnings moved up by 1 up to the most digits of a byte, decimal or hex: where a
-// word that can be a byte ends.
-constexpr Bits ShiftedUpToAByte(Bits begins) {
-  static_assert(kMaxDecimalByteDigits >= Token::kByteTextDigits);
+// Just past each word of at most `characters`, from the words' beginnings: where such a word
+// can end.
+constexpr Bits EndsOfWordsUpTo(Bits begins, std::size_t characters) {
   Bits ends = 0;
-  for (std::size_t digits = 1; digits <= kMaxDecimalByteDigits; ++digits) ends |= begins << digits;
+  for (std::size_t length = 1; length <= characters; ++length) ends |= begins << length;
   return ends;
+}
+
+// A quote at `i` after a b or B: a Python bytes literal, which the reader reads with the whole
+// line.
+template <typename Char>
+bool OpensBytesLiteral(std::basic_string_view<Char> line, std::size_t i) {
+  return i > 0 && i < line.size() && (line[i - 1] == 'b' || line[i - 1] == 'B') &&
+         (FlagsOf(line[i]) & kQuote) != 0;
+}
+
+// Whether the x at block bit `bit` makes a 0x: after a 0 that begins a word, with more of the
+// word after it.
+template <typename Char>
+bool XMakesPrefix(std::basic_string_view<Char> line, std::size_t base, std::size_t bit, Bits word,
+                  Bits begins) {
+  const Bits at = Bits{1} << bit;
+  return (begins & (at >> 1)) && line[base + bit - 1] == '0' && (word & (at << 1));
 }
 
 // Each character that ends a row of kLength word characters, by halving the row.
@@ -343,8 +359,7 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
                           Bits begins, Bits byte_ends, Bits breaks, Bits looked, Bits decimal,
                           Run& hex_bytes, Run& decimal_bytes) {
   // The words that fit each run: hex bytes of up to two digits, decimal ones of up to three.
-  static_assert(Token::kByteTextDigits == 2);
-  const Bits hex_fits = byte_ends & ((begins << 1) | (begins << 2));
+  const Bits hex_fits = byte_ends & EndsOfWordsUpTo(begins, Token::kByteTextDigits);
   const Bits decimal_fits = byte_ends & ((word & decimal) + begins) & ~word;
   if (AtLeast(hex_fits, kFewestBytesOfARun - hex_bytes.words) ||
       AtLeast(decimal_fits, kFewestBytesOfARun - decimal_bytes.words)) {
@@ -353,13 +368,8 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
   for (Bits left = looked; left != 0; left &= left - 1) {
     const auto bit = static_cast<std::size_t>(std::countr_zero(left));
     const std::size_t i = base + bit;
-    const unsigned flags = FlagsOf(line[i]);
-    if ((flags & kQuote) && i > 0 && (line[i - 1] == 'b' || line[i - 1] == 'B')) {
-      return Followed::kWholeLine;
-    }
-    if (flags & kNotAscii) return Followed::kWholeLine;
-    const Bits at = Bits{1} << bit;
-    if (IsPrefixX(line[i]) && (begins & (at >> 1)) && line[i - 1] == '0' && (word & (at << 1))) {
+    if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii)) return Followed::kWholeLine;
+    if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
       return Followed::kWordByWord;
     }
   }
@@ -441,11 +451,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       all = kHex;
       for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
     }
-    // A Python bytes literal, b'...': the reader reads the whole line.
-    if ((line[end - 1] == 'b' || line[end - 1] == 'B') && end < size &&
-        (FlagsOf(line[end]) & kQuote) != 0) {
-      return std::size_t{0};
-    }
+    if (OpensBytesLiteral(line, end)) return std::size_t{0};
     return judge(i, end, all, digits_begin);
   };
 
@@ -473,7 +479,8 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
     const Bits hex_ends = carried & ~word;
     // Of those, the ones that can be a byte (a few digits) or a whole ID (many, all word
     // characters before them); any other breaks a run, as a word that is no hex does.
-    const Bits byte_ends = hex_ends & (ShiftedUpToAByte(begins));
+    static_assert(kMaxDecimalByteDigits >= Token::kByteTextDigits);
+    const Bits byte_ends = hex_ends & EndsOfWordsUpTo(begins, kMaxDecimalByteDigits);
     const Bits id_ends = hex_ends & (RunsOfAnId(word) << 1);
     const Bits breaks = (carried & word & ~block.hex) | ((hex_ends & ~byte_ends & ~id_ends) >> 1);
     const Bits looked = block.looked & Below(next_base - base);
@@ -494,27 +501,19 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       if ((breaks & Below(bit) & ~Below(from)) != 0) break_runs();
       from = bit;
       const std::size_t i = base + bit;
-      const Bits at = Bits{1} << bit;
-      // The character there; a word of hex digits may end the line.
-      const auto c = i < size ? static_cast<std::make_unsigned_t<Char>>(line[i]) : 0;
-      const unsigned flags = FlagsOf(c);
-      // A Python bytes literal, b'...': the reader reads the whole line.
-      if ((flags & kQuote) && i > 0 && (line[i - 1] == 'b' || line[i - 1] == 'B')) return 0;
-      if (hex_ends & at) {
-        // Past a word of hex digits alone.
+      if (OpensBytesLiteral(line, i)) return 0;
+      if ((hex_ends >> bit) & 1) {
+        // Past a word of hex digits alone; a word of hex digits may end the line.
         const auto begin =
             static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(begins & Below(bit)));
-        unsigned all = kHex | kDecimal;
-        if (bit - begin <= kMaxDecimalByteDigits) {
-          for (std::size_t k = base + begin; k < i; ++k) all &= FlagsOf(line[k]);
-        } else {
-          all = kHex;  // too long for a decimal byte, whatever its digits
-        }
+        const Bits digits = Below(bit) & ~Below(begin);
+        const unsigned all = kHex | ((block.decimal & digits) == digits ? unsigned{kDecimal} : 0u);
         const std::size_t start = judge(base + begin, i, all, base + begin);
         if (start != kNone) return start;
+        if (i == size) break;
       }
-      if (flags & kNotAscii) return 0;
-      if (IsPrefixX(c) && (begins & (at >> 1)) && line[i - 1] == '0' && (word & (at << 1))) {
+      if (FlagsOf(line[i]) & kNotAscii) return 0;
+      if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
         // 0x and more of the word.
         std::size_t end = 0;
         const std::size_t start = judge_by_characters(i - 1, end);
