@@ -105,6 +105,12 @@ std::optional<Utf8Fault> FindUtf8Fault(std::string_view bytes) {
     std::memcpy(&eight, bytes.data() + ascii, sizeof eight);
     if (eight & kHighBits) break;
   }
+  // The tail after the last whole eight, as the last eight overlapping what was passed.
+  if (std::uint64_t eight;
+      ascii < bytes.size() && ascii + sizeof eight > bytes.size() && bytes.size() >= sizeof eight) {
+    std::memcpy(&eight, bytes.data() + bytes.size() - sizeof eight, sizeof eight);
+    if (!(eight & kHighBits)) return std::nullopt;
+  }
   while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < kFirstNonAscii) ++ascii;
   if (ascii == bytes.size()) return std::nullopt;
   std::size_t characters = ascii;

@@ -310,12 +310,17 @@ std::vector<AnswerRow> AnswerRows() {
        kUnreadable},
       {"lines that are no UTF-8",
        {},
-       "28 1D\xFF\n\xC0\xAF\n28\xED\xA0\x80\n1D\xE2\x82\n281d3c6b050000\n",
+       "28 1D\xFF\n\xC0\xAF\n28\xED\xA0\x80\n1D\xE2\x82\n281d3c6b050000\n"
+       "28 1D 3C 6B 05 00 00 9\xFF\n\xFF"
+       "8 1D 3C 6B 05 00 00 9B\n",
        kPlain,
-       "romcrc: line 1, character 6: not UTF-8 (byte FF)\n"   // never a byte
-       "romcrc: line 2, character 1: not UTF-8 (byte C0)\n"   // overlong
-       "romcrc: line 3, character 3: not UTF-8 (byte A0)\n"   // surrogate
-       "romcrc: line 4, character 3: not UTF-8 (byte E2)\n",  // cut short
+       "romcrc: line 1, character 6: not UTF-8 (byte FF)\n"  // never a byte
+       "romcrc: line 2, character 1: not UTF-8 (byte C0)\n"  // overlong
+       "romcrc: line 3, character 3: not UTF-8 (byte A0)\n"  // surrogate
+       "romcrc: line 4, character 3: not UTF-8 (byte E2)\n"  // cut short
+       // Past the last whole eight bytes of a line, and in its first eight before ASCII.
+       "romcrc: line 6, character 23: not UTF-8 (byte FF)\n"
+       "romcrc: line 7, character 1: not UTF-8 (byte FF)\n",
        kUnreadable},
       {"a line of ten million digits, then a code",
        {},
