@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <variant>
 
 #include <unistd.h>
@@ -44,7 +45,13 @@ class AnswerLine {
     std::array<std::uint8_t, orvik::kRomCodeBytes> bytes;
     std::copy(code.bytes.begin(), code.bytes.end(), bytes.begin());
     bytes.back() = right_check_byte;
-    return Text(orvik::HexBytesText(bytes).view());
+    if (chars_.size() - size_ < orvik::HexBytesText::kRoom) {
+      return Text(orvik::HexBytesText(bytes).view());
+    }
+    // Written in place: every answer starts so.
+    size_ += orvik::HexBytesText::Write(
+        bytes, std::span(chars_).subspan(size_).first<orvik::HexBytesText::kRoom>());
+    return *this;
   }
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include <orvik/core/family_names.h>
 
@@ -32,8 +34,11 @@ RomCode ToRomCode(const Reading& reading) {
   return code;
 }
 
+// The eight bytes compared as one word.
 bool SameBytes(const Reading& a, const Reading& b) {
-  return a.bytes == b.bytes && a.has_check_byte == b.has_check_byte;
+  static_assert(sizeof a.bytes == sizeof(std::uint64_t));
+  return std::bit_cast<std::uint64_t>(a.bytes) == std::bit_cast<std::uint64_t>(b.bytes) &&
+         a.has_check_byte == b.has_check_byte;
 }
 
 // At most a handful of readings: fixed room, no allocation.

@@ -312,6 +312,36 @@ std::optional<TextError> NearestFailure(const Attempt& best) {
   return std::nullopt;
 }
 
+// A character of a plain layout as one byte: a hex digit's value, whether it is a letter of
+// either case, and whether it is no hex digit at all; so that a code's characters are cut
+// into bytes with one look each, and the cases and any stray character are known after.
+constexpr std::uint8_t kPlainValueBits = 0x0F;
+constexpr std::uint8_t kPlainLowerBit = 0x10;
+constexpr std::uint8_t kPlainUpperBit = 0x20;
+constexpr std::uint8_t kPlainNotHexBit = 0x80;
+static_assert(kPlainValueBits == kHexBase - 1, "the value bits hold every hex digit");
+// Every code unit up to 255, so that a byte of UTF-8 is looked up without a test.
+constexpr auto kPlainDigits = [] {
+  std::array<std::uint8_t, 256> digits{};
+  for (char32_t c = 0; c < digits.size(); ++c) {
+    const std::optional<std::uint8_t> value = HexDigitValue(c);
+    if (!value) {
+      digits[c] = kPlainNotHexBit;
+    } else {
+      const bool letter = *value >= 10;
+      const std::uint8_t letter_case = c >= U'a' ? kPlainLowerBit : kPlainUpperBit;
+      digits[c] = static_cast<std::uint8_t>(*value | (letter ? letter_case : 0));
+    }
+  }
+  return digits;
+}();
+
+template <typename Unit>
+std::uint8_t PlainDigitOf(Unit unit) {
+  const auto code = static_cast<std::make_unsigned_t<Unit>>(unit);
+  return code < kPlainDigits.size() ? kPlainDigits[code] : kPlainNotHexBit;
+}
+
 // The plainest texts of a whole code, ASCII with blanks around it: pairs of hex digits between
 // single separators of one kind (28 1D 3C ..., 28:1D:...), or 14 or 16 digits in a row. Their
 // tokens and runs are known from their layout alone, so the shapes' own readings of a run or a
@@ -319,67 +349,54 @@ std::optional<TextError> NearestFailure(const Attempt& best) {
 // text: the same records, the same result (which the tests hold the token shapes to).
 template <typename Unit>
 std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
-  const auto ascii = [&](std::size_t at) {
-    return static_cast<std::make_unsigned_t<Unit>>(text[at]);
-  };
   const auto kind = [&](std::size_t at) {
-    return ascii(at) < kFirstNonAscii ? characters_detail::kAsciiKinds[ascii(at)]
-                                      : CharKind::kOther;
+    const auto unit = static_cast<std::make_unsigned_t<Unit>>(text[at]);
+    return unit < kFirstNonAscii ? characters_detail::kAsciiKinds[unit] : CharKind::kOther;
   };
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsSpaceKind(kind(begin))) ++begin;
   while (end > begin && IsSpaceKind(kind(end - 1))) --end;
   const std::size_t length = end - begin;
-  // The byte of two digits, noting the letters' case on the way.
-  bool lower = false;
-  bool upper = false;
-  const auto digit = [&](std::size_t at) {
-    const std::uint8_t value = AsciiHexValue(ascii(begin + at));
-    if (value >= 10 && value != kNotAHexDigit) (ascii(begin + at) >= 'a' ? lower : upper) = true;
-    return value;
-  };
-  const auto pair = [&](std::size_t at) -> std::optional<std::uint8_t> {
-    const std::uint8_t high = digit(at);
-    const std::uint8_t low = digit(at + 1);
-    if (high == kNotAHexDigit || low == kNotAHexDigit) return std::nullopt;
-    return static_cast<std::uint8_t>(high * kHexBase + low);
+  const Unit* const chars = text.data() + begin;
+  // The pairs' bits, gathered: a stray character and the letters' cases are judged once.
+  std::uint8_t seen = 0;
+  const auto pair = [&](std::size_t at) {
+    const std::uint8_t high = PlainDigitOf(chars[at]);
+    const std::uint8_t low = PlainDigitOf(chars[at + 1]);
+    seen |= high | low;
+    return static_cast<std::uint8_t>((high & kPlainValueBits) * kHexBase + (low & kPlainValueBits));
   };
   constexpr std::size_t kPair = Token::kByteTextDigits;
   constexpr std::size_t kPairAndSeparator = kPair + 1;
   ShapeCode code;
   if (length > kPair &&
       (kind(begin + kPair) == CharKind::kMark || kind(begin + kPair) == CharKind::kBlank)) {
-    const Unit separator = text[begin + kPair];
+    const Unit separator = chars[kPair];
     RunBytes run;
     run.count = (length + 1) / kPairAndSeparator;
     if (run.count * kPairAndSeparator - 1 != length ||
         (run.count != kRomCodeDataBytes && run.count != kRomCodeBytes)) {
       return std::nullopt;
     }
-    for (std::size_t k = 0; k < run.count; ++k) {
-      const auto byte = pair(k * kPairAndSeparator);
-      if (!byte ||
-          (k + 1 < run.count && text[begin + k * kPairAndSeparator + kPair] != separator)) {
-        return std::nullopt;
-      }
-      run.hex[k] = *byte;
+    bool one_separator = true;
+    for (std::size_t k = 0; k < run.count; ++k) run.hex[k] = pair(k * kPairAndSeparator);
+    for (std::size_t k = 1; k < run.count; ++k) {
+      one_separator &= chars[k * kPairAndSeparator - 1] == separator;
     }
+    if (!one_separator || (seen & kPlainNotHexBit)) return std::nullopt;
     run.all_hex = run.two_digits = true;
-    run.separator = kind(begin + kPair) == CharKind::kMark ? MarkOf(ascii(begin + kPair)) : U' ';
-    run.lower = lower;
-    run.upper = upper;
+    run.separator = kind(begin + kPair) == CharKind::kMark ? MarkOf(separator) : U' ';
+    run.lower = seen & kPlainLowerBit;
+    run.upper = seen & kPlainUpperBit;
     ReadRun(run, code);
   } else if (length == kRomCodeDataBytes * kPair || length == kRomCodeBytes * kPair) {
     DigitsWord word;
     word.digits = length;
-    for (std::size_t k = 0; k < length / kPair; ++k) {
-      const auto byte = pair(k * kPair);
-      if (!byte) return std::nullopt;
-      word.pairs[k] = *byte;
-    }
-    word.lower = lower;
-    word.upper = upper;
+    for (std::size_t k = 0; k < length / kPair; ++k) word.pairs[k] = pair(k * kPair);
+    if (seen & kPlainNotHexBit) return std::nullopt;
+    word.lower = seen & kPlainLowerBit;
+    word.upper = seen & kPlainUpperBit;
     ReadDigits(word, code);
   }
   if (code.count == 0) return std::nullopt;

@@ -26,6 +26,21 @@ constexpr std::size_t kTypoShare = 4;
 
 using Written = std::array<std::uint8_t, kRomCodeBytes>;
 
+// The table's records of one shape, in its order: a reader of that shape walks these alone.
+constexpr std::size_t CountOfShape(TokenShape shape) {
+  return static_cast<std::size_t>(
+      std::ranges::count(kRomCodeNotations, shape, &RomCodeNotationRecord::shape));
+}
+template <TokenShape kShape>
+constexpr auto kRecordsOfShape = [] {
+  std::array<const RomCodeNotationRecord*, CountOfShape(kShape)> records{};
+  auto next = records.begin();
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape == kShape) *next++ = &record;
+  }
+  return records;
+}();
+
 bool IsWord(const Token& t) {
   return t.kind == TokenKind::kWord;
 }
@@ -1114,7 +1129,8 @@ bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {
 }  // namespace
 
 void ReadRun(const RunBytes& run, ShapeCode& code) {
-  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+  for (const RomCodeNotationRecord* each : kRecordsOfShape<TokenShape::kRun>) {
+    const RomCodeNotationRecord& record = *each;
     if (!FitsRun(record, run)) continue;
     ++code.records;
     const bool conventional = CaseIsConventional(record.letter_case, run.lower, run.upper) &&
@@ -1130,8 +1146,9 @@ void ReadRun(const RunBytes& run, ShapeCode& code) {
 }
 
 void ReadDigits(const DigitsWord& word, ShapeCode& code) {
-  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-    if (record.shape != TokenShape::kDigits || record.family != FamilySource::kInText) continue;
+  for (const RomCodeNotationRecord* each : kRecordsOfShape<TokenShape::kDigits>) {
+    const RomCodeNotationRecord& record = *each;
+    if (record.family != FamilySource::kInText) continue;
     if ((record.prefix == HexPrefix::kEvery) != word.prefixed) continue;
     if (word.digits != record.digit_counts[0] && word.digits != record.digit_counts[1]) continue;
     ++code.records;

@@ -15,10 +15,6 @@ static_assert(crc8_maxim::ReverseBits(crc8_maxim::kPoly) == 0x8C, "the reflected
 
 }  // namespace
 
-std::uint8_t ComputeRomCrc(std::span<const std::uint8_t> bytes) {
-  return crc8_maxim::Sliced(bytes);
-}
-
 std::uint8_t ComputeRomCrcBitwise(std::span<const std::uint8_t> bytes) {
   return crc8_maxim::Bitwise(bytes);
 }

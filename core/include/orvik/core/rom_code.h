@@ -62,6 +62,10 @@ class HexBytesText {
   // Valid while the text is: keep the text, not a temporary's view.
   std::string_view view() const { return {chars_.data(), size_}; }
 
+  // The same text written straight into room of the caller's, for a line put together
+  // there; returns its length.
+  static std::size_t Write(std::span<const std::uint8_t> bytes, std::span<char, kRoom> out);
+
  private:
   std::array<char, kRoom> chars_{};
   std::size_t size_ = 0;

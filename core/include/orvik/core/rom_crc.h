@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <span>
 
+#include <orvik/core/crc8_maxim.h>
+
 namespace orvik {
 
-// The check byte of a 1-Wire ROM code: CRC-8/MAXIM over the bytes, first to last.
-std::uint8_t ComputeRomCrc(std::span<const std::uint8_t> bytes);
+// The check byte of a 1-Wire ROM code: CRC-8/MAXIM over the bytes, first to last. Inline, as
+// the reader computes it for every reading of every line, seven bytes each.
+inline std::uint8_t ComputeRomCrc(std::span<const std::uint8_t> bytes) {
+  return crc8_maxim::Sliced(bytes);
+}
 
 // The same value a bit at a time, as the catalogue defines it; the reference that the
 // fast form is derived from and tested against.
