@@ -25,19 +25,24 @@ void BlankRun::Feed(std::string_view bytes) {
       blank_ = orvik::IsSpaceKind(orvik::KindOf(byte));
       continue;
     }
-    // A character of several bytes, which a piece may cut: judged once it is whole.
-    pending_[pending_size_++] = bytes[i];
-    const std::size_t length = orvik::Utf8Length(static_cast<unsigned char>(pending_[0]));
-    if (length == 0) {
-      blank_ = false;
-      break;
-    }
-    if (pending_size_ < length) continue;
-    const orvik::CodePoint point =
-        orvik::CodePointAt(std::string_view(pending_.data(), pending_size_), 0);
-    blank_ = point.units == length && orvik::IsSpaceKind(orvik::KindOf(point.c));
-    pending_size_ = 0;
+    Take(bytes[i]);
   }
+}
+
+// A character of several bytes, which a piece may cut: judged once it is whole. Kept apart
+// from the loop, which most lines leave at their first character.
+void BlankRun::Take(char unit) {
+  pending_[pending_size_++] = unit;
+  const std::size_t length = orvik::Utf8Length(static_cast<unsigned char>(pending_[0]));
+  if (length == 0) {
+    blank_ = false;
+    return;
+  }
+  if (pending_size_ < length) return;
+  const orvik::CodePoint point =
+      orvik::CodePointAt(std::string_view(pending_.data(), pending_size_), 0);
+  blank_ = point.units == length && orvik::IsSpaceKind(orvik::KindOf(point.c));
+  pending_size_ = 0;
 }
 
 LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,

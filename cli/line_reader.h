@@ -71,6 +71,8 @@ class BlankRun {
  private:
   static constexpr std::size_t kLongestCharacter = 4;
 
+  void Take(char unit);
+
   bool blank_ = true;
   std::size_t pending_size_ = 0;  // the start of a character not yet known to be a blank
   std::array<char, kLongestCharacter> pending_{};
