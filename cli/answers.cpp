@@ -33,11 +33,17 @@ class AnswerLine {
     size_ += taken;
     return *this;
   }
+  // A literal, whose length is known here: copied as that many characters, which costs a
+  // move or two where a length known only at run time costs a search for the right copy.
+  template <std::size_t kSize>
+  AnswerLine& Text(const char (&literal)[kSize]) {
+    return Exactly<kSize - 1>(literal);
+  }
   // Two upper-case digits, as the window shows a byte.
   AnswerLine& Byte(std::uint8_t byte) {
     const char digits[] = {orvik::HexDigitChar(byte / orvik::kHexBase),
                            orvik::HexDigitChar(byte % orvik::kHexBase)};
-    return Text({digits, sizeof digits});
+    return Exactly<sizeof digits>(digits);
   }
   // The code as a device holds it, with its right check byte.
   AnswerLine& Code(const orvik::RomCode& code) { return Code(code, code.RightCheckByte()); }
@@ -59,6 +65,14 @@ class AnswerLine {
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
+  template <std::size_t kLength>
+  AnswerLine& Exactly(const char* text) {
+    if (chars_.size() - size_ < kLength) return Text({text, kLength});
+    std::memcpy(chars_.data() + size_, text, kLength);
+    size_ += kLength;
+    return *this;
+  }
+
   // The longest answer, or error with its place and message (TextMessage::kRoom).
   static constexpr std::size_t kLongest = 320;
   std::array<char, kLongest> chars_;
