@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <variant>
 
@@ -23,6 +23,7 @@ constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
 constexpr std::size_t kNumberChars = 20;  // of the largest std::size_t
+static_assert(kNumberChars == std::numeric_limits<std::size_t>::digits10 + 1);
 
 // A line of an answer or its error, in a fixed buffer; longer text is cut.
 class AnswerLine {
@@ -80,11 +81,18 @@ class AnswerLine {
 };
 
 // Into an Output or an AnswerLine.
+// A digit at a time from the end: the numbers here are line and character numbers, a few
+// digits long, where std::to_chars spends more on working out the length first.
 template <typename Text>
 void WriteNumber(Text& out, std::size_t number) {
+  constexpr std::size_t kDecimalBase = 10;
   std::array<char, kNumberChars> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-  out.Write({digits.data(), static_cast<std::size_t>(end - digits.data())});
+  std::size_t first = digits.size();
+  do {
+    digits[--first] = static_cast<char>('0' + number % kDecimalBase);
+    number /= kDecimalBase;
+  } while (number != 0);
+  out.Write({digits.data() + first, digits.size() - first});
 }
 
 template <typename Text>
