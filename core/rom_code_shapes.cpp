@@ -71,7 +71,7 @@ bool CaseFits(LetterCase wanted, bool lower, bool upper) {
   return true;
 }
 
-bool CaseIsConventional(LetterCase wanted, bool lower, bool upper) {
+constexpr bool CaseIsConventional(LetterCase wanted, bool lower, bool upper) {
   switch (wanted) {
     case LetterCase::kLower:
       return !upper;
@@ -83,16 +83,75 @@ bool CaseIsConventional(LetterCase wanted, bool lower, bool upper) {
   return true;
 }
 
-// The bytes as written, read in `order`: wire order, with the check byte last when there is
-// one (backwards, it stands first).
-Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
-                    RomCodeNotation notation) {
-  Reading reading{};
-  reading.notation = notation;
-  reading.own_order = true;
-  reading.sole_record = true;
-  reading.has_check_byte = count == kRomCodeBytes;
-  switch (order) {
+// A reading before its bytes: what a record makes of a text from its layout alone (the order
+// it reads the bytes in, its notation, the conventions it keeps), which the bytes then fill
+// in. So a layout's readings are planned once, and filled for each text of that layout.
+struct PlannedReading {
+  ByteOrder order = ByteOrder::kWire;
+  bool decimal = false;  // of the bytes read as decimals
+  Reading reading{};     // all but its bytes and check byte
+
+  friend constexpr bool operator==(const PlannedReading&, const PlannedReading&) = default;
+};
+
+struct ReadingPlan {
+  std::array<PlannedReading, std::tuple_size_v<decltype(ShapeCode::readings)>> readings{};
+  std::size_t count = 0;
+  std::size_t records = 0;                   // how many records read it
+  std::span<const std::string_view> labels;  // the labels of the first that knows some
+
+  constexpr void Add(const PlannedReading& planned) {
+    if (count < readings.size()) readings[count++] = planned;
+  }
+};
+
+// A reading is the other way round when its first byte is the text's last.
+constexpr bool IsReversedOrder(ByteOrder order, ByteOrder own) {
+  return (order == ByteOrder::kBackwards) != (own == ByteOrder::kBackwards);
+}
+
+constexpr PlannedReading PlannedInOrder(ByteOrder order, std::size_t count,
+                                        RomCodeNotation notation, bool decimal) {
+  PlannedReading planned{order, decimal};
+  planned.reading.notation = notation;
+  planned.reading.own_order = true;
+  planned.reading.sole_record = true;
+  planned.reading.has_check_byte = count == kRomCodeBytes;
+  return planned;
+}
+
+// Every reading a record gives of `count` bytes written so: its tool's order, then the others.
+constexpr void PlanReadings(const RomCodeNotationRecord& record, std::size_t count, bool lower,
+                            bool upper, bool conventional, bool self_describing, bool decimal,
+                            ReadingPlan& plan) {
+  PlannedReading own = PlannedInOrder(record.order, count, record.notation, decimal);
+  own.reading.conventional = conventional;
+  own.reading.self_describing = self_describing;
+  plan.Add(own);
+  for (const OtherOrder& other : record.other_orders) {
+    if (!CaseIsConventional(other.letters, lower, upper)) continue;
+    // Some tools print the code backwards, check byte first; none prints seven bytes so.
+    if (other.order == ByteOrder::kBackwards && record.order != ByteOrder::kBackwards &&
+        count != kRomCodeBytes) {
+      continue;
+    }
+    PlannedReading planned = PlannedInOrder(other.order, count, record.notation, decimal);
+    planned.reading.own_order = false;
+    planned.reading.reversed = IsReversedOrder(other.order, record.order);
+    // Digits in a row typed from a sysfs name are that name.
+    if (other.order == ByteOrder::kFamilyAndNumber) {
+      planned.reading.notation = RomCodeNotation::kLinuxName;
+    }
+    planned.reading.self_describing = self_describing;
+    plan.Add(planned);
+  }
+}
+
+// The bytes as written, read in the planned order: wire order, with the check byte last when
+// there is one (backwards, it stands first).
+Reading Filled(const PlannedReading& planned, const Written& written, std::size_t count) {
+  Reading reading = planned.reading;
+  switch (planned.order) {
     case ByteOrder::kWire:
       std::copy_n(written.begin(), count, reading.bytes.begin());
       break;
@@ -110,33 +169,23 @@ Reading ReadInOrder(const Written& written, std::size_t count, ByteOrder order,
   return reading;
 }
 
-// A reading is the other way round when its first byte is the text's last.
-bool IsReversedOrder(ByteOrder order, ByteOrder own) {
-  return (order == ByteOrder::kBackwards) != (own == ByteOrder::kBackwards);
+// The plan's readings of these bytes, added to the code's; `decimal` for those read so.
+void AddPlanned(const ReadingPlan& plan, const Written& hex, const Written& decimal,
+                std::size_t count, ShapeCode& code) {
+  for (std::size_t k = 0; k < plan.count; ++k) {
+    const PlannedReading& planned = plan.readings[k];
+    code.Add(Filled(planned, planned.decimal ? decimal : hex, count));
+  }
+  code.records += plan.records;
+  if (code.labels.empty()) code.labels = plan.labels;
 }
 
-// Every reading a record gives of bytes written so: its tool's order, then the others.
+// Every reading a record gives of bytes written so, added to the code's.
 void AddReadings(const RomCodeNotationRecord& record, const Written& written, std::size_t count,
                  bool lower, bool upper, bool conventional, bool self_describing, ShapeCode& code) {
-  Reading own = ReadInOrder(written, count, record.order, record.notation);
-  own.conventional = conventional;
-  own.self_describing = self_describing;
-  code.Add(own);
-  for (const OtherOrder& other : record.other_orders) {
-    if (!CaseIsConventional(other.letters, lower, upper)) continue;
-    // Some tools print the code backwards, check byte first; none prints seven bytes so.
-    if (other.order == ByteOrder::kBackwards && record.order != ByteOrder::kBackwards &&
-        count != kRomCodeBytes) {
-      continue;
-    }
-    Reading reading = ReadInOrder(written, count, other.order, record.notation);
-    reading.own_order = false;
-    reading.reversed = IsReversedOrder(other.order, record.order);
-    // Digits in a row typed from a sysfs name are that name.
-    if (other.order == ByteOrder::kFamilyAndNumber) reading.notation = RomCodeNotation::kLinuxName;
-    reading.self_describing = self_describing;
-    code.Add(reading);
-  }
+  ReadingPlan plan;
+  PlanReadings(record, count, lower, upper, conventional, self_describing, false, plan);
+  for (std::size_t k = 0; k < plan.count; ++k) code.Add(Filled(plan.readings[k], written, count));
 }
 
 // Readings from several records of one text: none of them is sure on its own.
@@ -772,8 +821,9 @@ class RunShape {
       Written written{};
       written[0] = t.Pair(0);
       std::copy_n(seven.begin(), kRomCodeDataBytes, written.begin() + 1);
-      Reading reading =
-          ReadInOrder(written, kRomCodeBytes, ByteOrder::kBackwards, RomCodeNotation::kSeparated);
+      Reading reading = Filled(
+          PlannedInOrder(ByteOrder::kBackwards, kRomCodeBytes, RomCodeNotation::kSeparated, false),
+          written, kRomCodeBytes);
       reading.reversed = true;
       reading.own_order = false;
       if (!reading.CheckByteIsRight() || !IsPlausible(reading)) return;
@@ -1115,7 +1165,7 @@ void MatchBytesLiteral(const TokenCursor& at, ShapeOutcome& outcome) {
   outcome.codes[outcome.code_count++] = code;
 }
 
-bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {
+constexpr bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {
   if (record.shape != TokenShape::kRun || !(run.brackets & record.brackets)) return false;
   if (run.quoted != record.quoted || (record.decimal ? !run.all_decimal : !run.all_hex))
     return false;
@@ -1126,21 +1176,124 @@ bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {
   return record.decimal || run.two_digits || (run.separator != U'.' && run.separator != U'-');
 }
 
-}  // namespace
-
-void ReadRun(const RunBytes& run, ShapeCode& code) {
+// The readings of a run of this layout, from every record that writes runs so.
+constexpr ReadingPlan RunPlan(const RunBytes& run) {
+  ReadingPlan plan;
   for (const RomCodeNotationRecord* each : kRecordsOfShape<TokenShape::kRun>) {
     const RomCodeNotationRecord& record = *each;
     if (!FitsRun(record, run)) continue;
-    ++code.records;
+    ++plan.records;
     const bool conventional = CaseIsConventional(record.letter_case, run.lower, run.upper) &&
                               !(run.brackets & record.unconventional_brackets);
     const bool self_describing =
         record.self_describing == SelfDescribing::kAlways ||
         (record.self_describing == SelfDescribing::kWithPrefix && run.prefixed);
-    AddReadings(record, record.decimal ? run.decimal : run.hex, run.count, run.lower, run.upper,
-                conventional, self_describing, code);
-    if (code.labels.empty()) code.labels = record.labels;
+    PlanReadings(record, run.count, run.lower, run.upper, conventional, self_describing,
+                 record.decimal, plan);
+    if (plan.labels.empty()) plan.labels = record.labels;
+  }
+  return plan;
+}
+
+// The layouts of most runs, planned once: pairs of hex digits between one separator, no
+// brackets, no quotes, no 0x, seven or eight of them. What is left to tell them apart is the
+// separator and the letters' case.
+constexpr char32_t kPlainSeparators[] = {U' ', U':', U'.', U',', U'-'};
+static_assert(
+    [] {
+      for (char32_t c = 0; c < kFirstNonAscii; ++c) {
+        if (characters_detail::AsciiKind(c) == CharKind::kMark &&
+            std::ranges::find(kPlainSeparators, MarkOf(c)) == std::end(kPlainSeparators)) {
+          return false;
+        }
+      }
+      return std::ranges::find(kPlainSeparators, MarkOf(U'\u2014')) != std::end(kPlainSeparators);
+    }(),
+    "every mark a run can be separated by has a plan");
+
+constexpr RunBytes PlainRunLayout(char32_t separator, bool lower, bool upper, std::size_t count) {
+  RunBytes run;
+  run.count = count;
+  run.all_hex = run.two_digits = true;
+  run.separator = separator;
+  run.lower = lower;
+  run.upper = upper;
+  return run;
+}
+
+// Every field of a run that its plan is worked out from, but the separator, the letters' case
+// and the count, which key the plans.
+constexpr bool IsPlainRunLayout(const RunBytes& run) {
+  return run.all_hex && run.two_digits && !run.all_decimal && run.brackets == kNoBrackets &&
+         !run.quoted && !run.prefixed &&
+         (run.count == kRomCodeDataBytes || run.count == kRomCodeBytes);
+}
+
+// [separator][lower][upper][whether the check byte is written]
+using PlainRunPlans = std::array<std::array<std::array<std::array<ReadingPlan, 2>, 2>, 2>,
+                                 std::size(kPlainSeparators)>;
+constexpr PlainRunPlans kPlainRunPlans = [] {
+  PlainRunPlans plans{};
+  for (std::size_t s = 0; s < std::size(kPlainSeparators); ++s) {
+    for (const bool lower : {false, true}) {
+      for (const bool upper : {false, true}) {
+        for (const std::size_t count : {kRomCodeDataBytes, kRomCodeBytes}) {
+          plans[s][lower][upper][count == kRomCodeBytes] =
+              RunPlan(PlainRunLayout(kPlainSeparators[s], lower, upper, count));
+        }
+      }
+    }
+  }
+  return plans;
+}();
+
+// The plan of a run of a plain layout, or none.
+constexpr const ReadingPlan* PlannedPlainRun(const RunBytes& run) {
+  if (!IsPlainRunLayout(run)) return nullptr;
+  const auto* separator = std::ranges::find(kPlainSeparators, run.separator);
+  if (separator == std::end(kPlainSeparators)) return nullptr;
+  return &kPlainRunPlans[static_cast<std::size_t>(separator - std::begin(kPlainSeparators))]
+                        [run.lower][run.upper][run.count == kRomCodeBytes];
+}
+
+constexpr bool SamePlan(const ReadingPlan& a, const ReadingPlan& b) {
+  return a.count == b.count && a.records == b.records && a.labels.data() == b.labels.data() &&
+         a.labels.size() == b.labels.size() &&
+         std::equal(a.readings.begin(), a.readings.begin() + a.count, b.readings.begin());
+}
+// Whatever run the plans are looked up for, the plan found is the one worked out for it: over
+// every layout of a run, each field the plans are worked out from varied.
+static_assert(
+    [] {
+      for (const std::uint8_t brackets : {kNoBrackets, kSquareBrackets, kRoundBrackets, kBraces}) {
+        for (unsigned flags = 0; flags < 1u << 7; ++flags) {
+          for (const char32_t separator : kPlainSeparators) {
+            for (const std::size_t count :
+                 {std::size_t{1}, kRomCodeIdBytes, kRomCodeDataBytes, kRomCodeBytes}) {
+              RunBytes run = PlainRunLayout(separator, flags & 1, flags & 2, count);
+              run.brackets = brackets;
+              run.quoted = flags & 4;
+              run.all_hex = flags & 8;
+              run.all_decimal = flags & 16;
+              run.two_digits = flags & 32;
+              run.prefixed = flags & 64;
+              const ReadingPlan* planned = PlannedPlainRun(run);
+              if (planned && !SamePlan(*planned, RunPlan(run))) return false;
+            }
+          }
+        }
+      }
+      return true;
+    }(),
+    "a plan looked up is the plan worked out");
+
+}  // namespace
+
+void ReadRun(const RunBytes& run, ShapeCode& code) {
+  if (const ReadingPlan* plain = PlannedPlainRun(run)) {
+    AddPlanned(*plain, run.hex, run.decimal, run.count, code);
+  } else {
+    AddPlanned(RunPlan(run), run.hex, run.decimal, run.count, code);
   }
   MarkSoleRecord(code, code.records);
 }

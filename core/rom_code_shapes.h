@@ -38,6 +38,7 @@ struct Reading {
   std::uint8_t crc;  // of the seven, computed once: the right check byte
 
   bool CheckByteIsRight() const { return has_check_byte && crc == bytes[kRomCodeDataBytes]; }
+  friend constexpr bool operator==(const Reading&, const Reading&) = default;
 };
 
 struct Fault {
