@@ -50,7 +50,9 @@ class AnswerLine {
   AnswerLine& Code(const orvik::RomCode& code) { return Code(code, code.RightCheckByte()); }
   AnswerLine& Code(const orvik::RomCode& code, std::uint8_t right_check_byte) {
     std::array<std::uint8_t, orvik::kRomCodeBytes> bytes;
-    std::copy(code.bytes.begin(), code.bytes.end(), bytes.begin());
+    // The seven bytes by memcpy of a size known here, which is inlined where std::copy's is a
+    // call.
+    std::memcpy(bytes.data(), code.bytes.data(), sizeof code.bytes);
     bytes.back() = right_check_byte;
     if (chars_.size() - size_ < orvik::HexBytesText::kRoom) {
       return Text(orvik::HexBytesText(bytes).view());

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <orvik/core/family_names.h>
 
@@ -27,7 +28,9 @@ int ZerosScore(const Reading& reading) {
 
 RomCode ToRomCode(const Reading& reading) {
   RomCode code;
-  std::copy_n(reading.bytes.begin(), kRomCodeDataBytes, code.bytes.begin());
+  // The seven bytes by memcpy of a size known here, which is inlined where copy_n's is a call.
+  static_assert(sizeof code.bytes == kRomCodeDataBytes);
+  std::memcpy(code.bytes.data(), reading.bytes.data(), sizeof code.bytes);
   if (reading.has_check_byte) code.check_byte = reading.bytes[kRomCodeDataBytes];
   code.reversed = reading.reversed;
   code.notation = reading.notation;
@@ -54,7 +57,7 @@ bool IsPlausible(const Reading& reading) {
 }
 
 FoundRomCode DecideReading(std::span<const Reading> readings) {
-  Candidates distinct{};
+  Candidates distinct;  // the first `count` are set
   std::size_t count = 0;
   for (const Reading& reading : readings) {
     const bool seen = std::any_of(distinct.begin(), distinct.begin() + count,
@@ -69,7 +72,7 @@ FoundRomCode DecideReading(std::span<const Reading> readings) {
     return IsPlausible(r) && (r.own_order || ZerosScore(r) > 0);
   };
 
-  Candidates candidates{};
+  Candidates candidates;  // the first `left` are set
   std::size_t left = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (distinct[k]->CheckByteIsRight() && trusted(*distinct[k])) candidates[left++] = distinct[k];

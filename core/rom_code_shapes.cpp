@@ -153,7 +153,9 @@ Reading Filled(const PlannedReading& planned, const Written& written, std::size_
   Reading reading = planned.reading;
   switch (planned.order) {
     case ByteOrder::kWire:
-      std::copy_n(written.begin(), count, reading.bytes.begin());
+      // All eight as one word, then none past the count: a copy of a size known here.
+      reading.bytes = written;
+      for (std::size_t k = count; k < kRomCodeBytes; ++k) reading.bytes[k] = 0;
       break;
     case ByteOrder::kBackwards:
       std::reverse_copy(written.begin(), written.begin() + count, reading.bytes.begin());
