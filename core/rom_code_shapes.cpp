@@ -1,6 +1,8 @@
 #include "rom_code_shapes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include <orvik/core/family_names.h>
@@ -147,6 +149,37 @@ constexpr void PlanReadings(const RomCodeNotationRecord& record, std::size_t cou
   }
 }
 
+// The bytes of a word the other way round, in the steps a compiler makes one instruction of.
+constexpr std::uint64_t SwappedBytes(std::uint64_t word) {
+  word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
+  word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
+  return word << 32 | word >> 32;
+}
+
+// The first `count` bytes the other way round, the rest zero. Where a word's first byte is its
+// lowest, as one word: shifted so that the bytes end it, then swapped.
+constexpr Written Reversed(const Written& written, std::size_t count) {
+  constexpr unsigned kByteBits = 8;
+  if (std::endian::native == std::endian::little && count > 0 && count <= kRomCodeBytes) {
+    const auto word = std::bit_cast<std::uint64_t>(written) << kByteBits * (kRomCodeBytes - count);
+    return std::bit_cast<Written>(SwappedBytes(word));
+  }
+  Written reversed{};
+  std::reverse_copy(written.begin(), written.begin() + count, reversed.begin());
+  return reversed;
+}
+static_assert(
+    [] {
+      const Written written = {0x28, 0x1D, 0x3C, 0x6B, 0x05, 0x00, 0x00, 0x9B};
+      for (std::size_t count = 0; count <= kRomCodeBytes; ++count) {
+        Written expected{};
+        std::reverse_copy(written.begin(), written.begin() + count, expected.begin());
+        if (Reversed(written, count) != expected) return false;
+      }
+      return true;
+    }(),
+    "a word's bytes swapped are its bytes the other way round");
+
 // The bytes as written, read in the planned order: wire order, with the check byte last when
 // there is one (backwards, it stands first).
 Reading Filled(const PlannedReading& planned, const Written& written, std::size_t count) {
@@ -158,7 +191,7 @@ Reading Filled(const PlannedReading& planned, const Written& written, std::size_
       for (std::size_t k = count; k < kRomCodeBytes; ++k) reading.bytes[k] = 0;
       break;
     case ByteOrder::kBackwards:
-      std::reverse_copy(written.begin(), written.begin() + count, reading.bytes.begin());
+      reading.bytes = Reversed(written, count);
       break;
     case ByteOrder::kFamilyAndNumber:
       reading.bytes[0] = written[0];
