@@ -57,15 +57,18 @@ bool IsPlausible(const Reading& reading) {
 }
 
 FoundRomCode DecideReading(std::span<const Reading> readings) {
+  // Loops of their own over the two or three readings there are: std::any_of's unrolled
+  // search costs more to set up than these take.
   Candidates distinct;  // the first `count` are set
   std::size_t count = 0;
+  bool any_check_byte = false;
   for (const Reading& reading : readings) {
-    const bool seen = std::any_of(distinct.begin(), distinct.begin() + count,
-                                  [&](const Reading* kept) { return SameBytes(*kept, reading); });
-    if (!seen && count < kRoom) distinct[count++] = &reading;
+    bool seen = false;
+    for (std::size_t k = 0; k < count && !seen; ++k) seen = SameBytes(*distinct[k], reading);
+    if (seen || count == kRoom) continue;
+    distinct[count++] = &reading;
+    any_check_byte = any_check_byte || reading.has_check_byte;
   }
-  const bool any_check_byte = std::any_of(distinct.begin(), distinct.begin() + count,
-                                          [](const Reading* r) { return r->has_check_byte; });
   // Read the other way round, a code must show it is a device's: its serial's zeros last.
   const auto trusted = [&](const Reading& r) {
     if (count == 1 || (r.own_order && r.sole_record)) return true;
