@@ -1,11 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include <orvik/core/text_characters.h>
 
 // The one value of a ROM code that romcrc, the bus and the window all hold: the seven bytes
 // the check byte covers, the check byte as it came, how it was written, its verdict, its text.
@@ -70,6 +75,38 @@ class HexBytesText {
   std::array<char, kRoom> chars_{};
   std::size_t size_ = 0;
 };
+
+namespace rom_code_detail {
+
+// Each byte's two digits and the blank after it, in four characters so that one store
+// writes them; the fourth is written over by the next byte's first digit.
+inline constexpr std::size_t kByteText = 3;
+inline constexpr auto kByteTexts = [] {
+  std::array<std::array<char, kByteText + 1>, 256> texts{};
+  for (unsigned byte = 0; byte < texts.size(); ++byte) {
+    texts[byte] = {HexDigitChar(byte / kHexBase), HexDigitChar(byte % kHexBase), ' ', ' '};
+  }
+  return texts;
+}();
+// Four characters fit at every byte but the last of a whole code.
+static_assert((kRomCodeBytes - 2) * kByteText + kByteTexts[0].size() <= HexBytesText::kRoom);
+
+}  // namespace rom_code_detail
+
+// Inline, so that a caller's count of bytes unrolls the loop: every answer starts so.
+inline std::size_t HexBytesText::Write(std::span<const std::uint8_t> bytes,
+                                       std::span<char, kRoom> out) {
+  using rom_code_detail::kByteText;
+  using rom_code_detail::kByteTexts;
+  assert(bytes.size() <= kRomCodeBytes && "no more bytes than a ROM code has");
+  const std::size_t count = std::min(bytes.size(), kRomCodeBytes);
+  std::size_t k = 0;
+  for (; k + 1 < count; ++k) {
+    std::memcpy(out.data() + kByteText * k, kByteTexts[bytes[k]].data(), kByteTexts[0].size());
+  }
+  if (k < count) std::memcpy(out.data() + kByteText * k, kByteTexts[bytes[k]].data(), kByteText);
+  return count == 0 ? 0 : kByteText * count - 1;  // no blank after the last
+}
 
 // A code's canonical text: its bytes in wire order with the check byte as given, when there
 // is one, last. Every reader reads it back to the same code.
