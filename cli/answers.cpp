@@ -49,11 +49,7 @@ class AnswerLine {
   // The code as a device holds it, with its right check byte.
   AnswerLine& Code(const orvik::RomCode& code) { return Code(code, code.RightCheckByte()); }
   AnswerLine& Code(const orvik::RomCode& code, std::uint8_t right_check_byte) {
-    std::array<std::uint8_t, orvik::kRomCodeBytes> bytes;
-    // The seven bytes by memcpy of a size known here, which is inlined where std::copy's is a
-    // call.
-    std::memcpy(bytes.data(), code.bytes.data(), sizeof code.bytes);
-    bytes.back() = right_check_byte;
+    const std::array bytes = code.DeviceBytes(right_check_byte);
     if (chars_.size() - size_ < orvik::HexBytesText::kRoom) {
       return Text(orvik::HexBytesText(bytes).view());
     }
@@ -186,7 +182,7 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
   AnswerLine line;
   if (form_) {
     // The code alone, to be pasted as it is; what else there is to say goes to the errors.
-    line.Text(orvik::WriteRomCode(code, *form_).view());
+    line.Text(orvik::WriteRomCode(code, crc, *form_).view());
   } else {
     if (say_where) {
       WritePlace(out_, where);

@@ -19,10 +19,7 @@ CheckByteVerdict RomCode::Verdict() const {
 }
 
 std::array<std::uint8_t, kRomCodeBytes> RomCode::DeviceBytes() const {
-  std::array<std::uint8_t, kRomCodeBytes> device{};
-  std::copy(bytes.begin(), bytes.end(), device.begin());
-  device.back() = RightCheckByte();
-  return device;
+  return DeviceBytes(RightCheckByte());
 }
 
 HexBytesText::HexBytesText(std::span<const std::uint8_t> bytes) : size_(Write(bytes, chars_)) {}

@@ -99,13 +99,6 @@ std::size_t ItemsInOrder(const WrittenFormRecord& form, ByteOrder order,
 
 }  // namespace
 
-void WrittenRomCode::Append(std::string_view text) {
-  assert(size_ + text.size() <= chars_.size() && "the room holds every form");
-  const std::size_t taken = std::min(text.size(), chars_.size() - size_);
-  std::copy_n(text.begin(), taken, chars_.begin() + static_cast<std::ptrdiff_t>(size_));
-  size_ += taken;
-}
-
 const WrittenFormRecord& FormRecord(WrittenForm form) {
   return kWrittenForms[static_cast<std::size_t>(form)];
 }
@@ -118,10 +111,15 @@ std::optional<WrittenForm> FormNamed(std::string_view name) {
 }
 
 WrittenRomCode WriteRomCode(const RomCode& code, WrittenForm form) {
+  return WriteRomCode(code, code.RightCheckByte(), form);
+}
+
+WrittenRomCode WriteRomCode(const RomCode& code, std::uint8_t right_check_byte, WrittenForm form) {
   const WrittenFormRecord& record = FormRecord(form);
   const WritingRules rules = RulesOf(record);
   std::array<Item, kRomCodeBytes> items{};
-  const std::size_t count = ItemsInOrder(record, rules.order, code.DeviceBytes(), items);
+  const std::size_t count =
+      ItemsInOrder(record, rules.order, code.DeviceBytes(right_check_byte), items);
   const std::string_view digits =
       rules.letters == LetterCase::kLower ? kLowerHexDigits : kUpperHexDigits;
 

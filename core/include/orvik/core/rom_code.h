@@ -50,6 +50,14 @@ struct RomCode {
   CheckByteVerdict Verdict() const;
   // The eight bytes a device holds, with the right check byte.
   std::array<std::uint8_t, kRomCodeBytes> DeviceBytes() const;
+  // The same, given the right check byte where it is known already.
+  std::array<std::uint8_t, kRomCodeBytes> DeviceBytes(std::uint8_t right_check_byte) const {
+    std::array<std::uint8_t, kRomCodeBytes> device;
+    // By memcpy of a size known here, which is inlined where std::copy's is a call.
+    std::memcpy(device.data(), bytes.data(), sizeof bytes);
+    device.back() = right_check_byte;
+    return device;
+  }
 
   // The same bytes and the same check byte as given, however written.
   bool SameCode(const RomCode& other) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -142,6 +143,8 @@ constexpr std::size_t MostCharacters(const WrittenFormRecord& form) {
 class WrittenRomCode;
 // The code as a device holds it, with its right check byte, written in a form.
 WrittenRomCode WriteRomCode(const RomCode& code, WrittenForm form);
+// The same, given the right check byte where the reader has computed it already.
+WrittenRomCode WriteRomCode(const RomCode& code, std::uint8_t right_check_byte, WrittenForm form);
 
 // A code written in a form, in fixed room, so that writing costs no allocation.
 class WrittenRomCode {
@@ -156,9 +159,20 @@ class WrittenRomCode {
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
-  friend WrittenRomCode WriteRomCode(const RomCode& code, WrittenForm form);
-  void Append(std::string_view text);
-  void Append(char c) { Append({&c, 1}); }
+  friend WrittenRomCode WriteRomCode(const RomCode& code, std::uint8_t right_check_byte,
+                                     WrittenForm form);
+  // A character at a time: the pieces are a form's marks, prefixes and digits, a few
+  // characters each, for which a call of memcpy costs more than the copy.
+  void Append(std::string_view text) {
+    assert(size_ + text.size() <= chars_.size() && "the room holds every form");
+    const std::size_t taken = std::min(text.size(), chars_.size() - size_);
+    for (std::size_t k = 0; k < taken; ++k) chars_[size_ + k] = text[k];
+    size_ += taken;
+  }
+  void Append(char c) {
+    assert(size_ < chars_.size() && "the room holds every form");
+    if (size_ < chars_.size()) chars_[size_++] = c;
+  }
 
   std::array<char, kRoom> chars_{};
   std::size_t size_ = 0;
