@@ -27,10 +27,10 @@ class TokenWindow {
   // The token `offset` places from `index`; the end token before the text, past its end, and
   // past the bounds above, so that no shape can look further.
   const Token& At(std::size_t index, std::ptrdiff_t offset) {
-    // Most asks are for a token read already, within the bounds.
+    // Most asks are for a token read already, within the bounds. One before the text wraps
+    // round to more than were ever read, so the first test turns it away too.
     const std::size_t wanted = index + static_cast<std::size_t>(offset);
-    if (wanted < read_ && static_cast<std::size_t>(offset + kBehindOffset) <= kSpan &&
-        static_cast<std::ptrdiff_t>(wanted) >= 0) {
+    if (wanted < read_ && static_cast<std::size_t>(offset + kBehindOffset) <= kSpan) {
       return ring_[wanted % kCapacity].token;
     }
     if (offset > static_cast<std::ptrdiff_t>(kAhead) ||
