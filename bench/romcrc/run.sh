@@ -99,16 +99,21 @@ for ((run = 0; run < runs; ++run)); do
   done
 done
 
-median() { sort -n "$scratch/times.$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e6 }'; }
+middle() { sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+median() { awk '{ print $1 / 1e6 }' "$scratch/times.$1" | middle; }
+# The ratio of each round, the two timed within moments of each other, and their median:
+# a change in the machine's load moves it far less than the ratio of the two medians.
+ratio() { paste "$scratch/times.$1" "$scratch/times.$2" | awk '{ print $1 / $2 }' | middle; }
 echo "medians of $runs interleaved runs, $kLines lines each;" \
   "every line an attach line: $(($(stat -c %s "$scratch/kernel.log") / 1000000)) MB," \
-  "one in ten: $(($(stat -c %s "$scratch/mixed.log") / 1000000)) MB"
+  "one in ten: $(($(stat -c %s "$scratch/mixed.log") / 1000000)) MB;" \
+  "ratios are the medians of each round's"
 for entry in "${cases[@]}"; do
   IFS='|' read -r name what command input against <<<"$entry"
   seconds=$(median "$name")
   if [ -n "$against" ]; then
-    awk -v what="$what" -v s="$seconds" -v a="$(median "$against")" -v name="$against" \
-      'BEGIN { printf "%-48s %8.3f s   %.2fx the time of %s\n", what, s, s / a, name }'
+    awk -v what="$what" -v s="$seconds" -v r="$(ratio "$name" "$against")" -v name="$against" \
+      'BEGIN { printf "%-48s %8.3f s   %.2fx the time of %s\n", what, s, r, name }'
   else
     awk -v what="$what" -v s="$seconds" 'BEGIN { printf "%-48s %8.3f s\n", what, s }'
   fi
