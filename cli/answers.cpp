@@ -78,9 +78,9 @@ class AnswerLine {
   std::size_t size_ = 0;
 };
 
-// Into an Output or an AnswerLine.
-// A digit at a time from the end: the numbers here are line and character numbers, a few
-// digits long, where std::to_chars spends more on working out the length first.
+// Into an Output or an AnswerLine, a digit at a time from the end: the numbers here are line
+// and character numbers, a few digits long, where std::to_chars spends more on working out
+// the length first.
 template <typename Text>
 void WriteNumber(Text& out, std::size_t number) {
   constexpr std::size_t kDecimalBase = 10;

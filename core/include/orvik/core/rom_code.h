@@ -54,6 +54,7 @@ struct RomCode {
   std::array<std::uint8_t, kRomCodeBytes> DeviceBytes(std::uint8_t right_check_byte) const {
     std::array<std::uint8_t, kRomCodeBytes> device;
     // By memcpy of a size known here, which is inlined where std::copy's is a call.
+    static_assert(sizeof bytes + 1 == sizeof device);
     std::memcpy(device.data(), bytes.data(), sizeof bytes);
     device.back() = right_check_byte;
     return device;
