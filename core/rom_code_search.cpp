@@ -202,6 +202,12 @@ Block Classify(std::string_view line, std::size_t from) {
   const auto at_most = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(a, b), a); };
   const auto either = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   const auto is = [&](__m128i c, char of) { return _mm_cmpeq_epi8(c, all(of)); };
+  const auto decimal_of = [&](__m128i c) {
+    return at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
+  };
+  const auto word_of = [&](__m128i c, __m128i decimal, __m128i letter) {
+    return either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
+  };
   const std::size_t size = line.size();
   Block block;
   for (std::size_t at = from; at < std::min(size, from + kBlockChars); at += kLanes) {
@@ -229,9 +235,9 @@ Block Classify(std::string_view line, std::size_t from) {
     if constexpr (kMasks == Masks::kWords) {
       const __m128i lower = either(c, all(kCaseBit));
       const __m128i letter = _mm_sub_epi8(lower, all('a'));
-      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
+      const __m128i decimal = decimal_of(c);
       const __m128i hex = either(decimal, at_most(letter, all(kHexLetters - 1)));
-      const __m128i word = either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
+      const __m128i word = word_of(c, decimal, letter);
       const __m128i quote = either(either(is(c, '\''), is(c, '"')), is(c, '`'));
       // c's own top bit: beyond ASCII.
       const __m128i looked = either(quote, either(is(lower, 'x'), c));
@@ -245,8 +251,7 @@ Block Classify(std::string_view line, std::size_t from) {
           bits(either(either(is(folded, '['), is(folded, ']')), is(either(c, all(1)), ')')));
     } else {
       const __m128i letter = _mm_sub_epi8(either(c, all(kCaseBit)), all('a'));
-      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
-      block.word |= bits(either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_')));
+      block.word |= bits(word_of(c, decimal_of(c), letter));
       block.blank |= bits(either(
           is(c, ' '), at_most(_mm_sub_epi8(c, all(kFirstControlBlank)), all(kControlBlanks - 1))));
     }
@@ -260,6 +265,14 @@ Block Classify(std::string_view line, std::size_t from) {
 // The bits below `bit`, which may be the block's size.
 constexpr Bits Below(std::size_t bit) {
   return bit >= kBlockChars ? ~Bits{0} : (Bits{1} << bit) - 1;
+}
+
+// Where in the block the first and the last of some bits stand; there must be one.
+constexpr std::size_t FirstBit(Bits bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+constexpr std::size_t LastBit(Bits bits) {
+  return kBlockChars - 1 - static_cast<std::size_t>(std::countl_zero(bits));
 }
 
 // Just past each word of at most `characters`, from the words' beginnings: where such a word
@@ -332,8 +345,7 @@ std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std:
       if (before != 0 && before == first) begins &= ~Bits{1};
     }
     for (; count > 0 && (begins & Below(at - from)) != 0; --count) {
-      at = from +
-           static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(begins & Below(at - from)));
+      at = from + LastBit(begins & Below(at - from));
     }
     if (count > 0) at = from;
   }
@@ -366,7 +378,7 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
     return Followed::kWordByWord;
   }
   for (Bits left = looked; left != 0; left &= left - 1) {
-    const auto bit = static_cast<std::size_t>(std::countr_zero(left));
+    const auto bit = FirstBit(left);
     const std::size_t i = base + bit;
     if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii)) return Followed::kWholeLine;
     if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
@@ -377,12 +389,12 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
   const auto follow = [&](Run& run, Bits fits, Bits run_breaks) {
     if (run_breaks != 0) {
       run.words = 0;
-      fits &= ~Below(static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(run_breaks)) + 1);
+      fits &= ~Below(LastBit(run_breaks) + 1);
     }
     if (fits == 0) return;
     if (run.words == 0) {
-      const Bits before_first = begins & Below(static_cast<std::size_t>(std::countr_zero(fits)));
-      run.begin = base + static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(before_first));
+      const Bits before_first = begins & Below(FirstBit(fits));
+      run.begin = base + LastBit(before_first);
     }
     for (; fits != 0; fits &= fits - 1) ++run.words;
   };
@@ -411,7 +423,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       Bits brackets =
           Classify<Masks::kBrackets>(line, block).brackets & Below(completed_at - block);
       for (; brackets != 0; brackets &= brackets - 1) {
-        const std::size_t k = block + static_cast<std::size_t>(std::countr_zero(brackets));
+        const std::size_t k = block + FirstBit(brackets);
         const unsigned flags = FlagsOf(line[k]);
         if ((flags & kOpen) && depth++ == 0) outermost_open = k;
         if ((flags & kClose) && depth > 0) --depth;
@@ -496,7 +508,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
     Bits events = byte_ends | id_ends | looked;
     std::size_t from = 0;  // the bits before it are looked at
     while (events != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(events));
+      const auto bit = FirstBit(events);
       events &= events - 1;
       if ((breaks & Below(bit) & ~Below(from)) != 0) break_runs();
       from = bit;
@@ -504,8 +516,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
       if (OpensBytesLiteral(line, i)) return 0;
       if ((hex_ends >> bit) & 1) {
         // Past a word of hex digits alone; a word of hex digits may end the line.
-        const auto begin =
-            static_cast<std::size_t>(kBlockChars - 1 - std::countl_zero(begins & Below(bit)));
+        const auto begin = LastBit(begins & Below(bit));
         const Bits digits = Below(bit) & ~Below(begin);
         const unsigned all = kHex | ((block.decimal & digits) == digits ? unsigned{kDecimal} : 0u);
         const std::size_t start = judge(base + begin, i, all, base + begin);
