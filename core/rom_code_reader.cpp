@@ -154,7 +154,8 @@ template <typename Unit, typename Found>
 void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found&& found,
           ScanReport* report) {
   TextTokens<Unit> tokens(text,
-                          {settings.typed_letters, settings.options.pass_over_lines_without_code});
+                          {settings.typed_letters, settings.options.pass_over_lines_without_code,
+                           settings.options.family.has_value()});
   TokenWindow window(tokens);
   ShapeSettings shapes{settings.options.family, settings.whole_text, report != nullptr,
                        settings.options.bare_needs_right_check};

@@ -30,6 +30,67 @@ constexpr std::size_t FewestDigitsOfAWord() {
   return fewest;
 }
 constexpr std::size_t kFewestDigitsOfAWord = FewestDigitsOfAWord();
+
+// What a word of hex digits needs beside it to be read whole, from the records that read such
+// words, by its count of digits and its 0x: a code's digits and the number nothing; the 48-bit
+// ID a family given apart, or one named before it past a label; a name's ID its family and
+// mark. A word that nothing reads whole (a UUID's twelve digits, a hash) only breaks a run.
+enum WholeWordNeeds : unsigned {
+  kReadAnywhere = 1 << 0,
+  kGivenFamily = 1 << 1,
+  kLabelBefore = 1 << 2,
+  kNameFamilyBefore = 1 << 3,
+};
+
+constexpr unsigned NeedsOfAWord(std::size_t digits, bool prefixed) {
+  unsigned needs = 0;
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape == TokenShape::kDigits && (record.prefix == HexPrefix::kEvery) == prefixed &&
+        std::ranges::find(record.digit_counts, digits) != record.digit_counts.end()) {
+      needs |= record.family == FamilySource::kInText  ? kReadAnywhere
+               : record.family == FamilySource::kGiven ? kGivenFamily
+                                                       : kLabelBefore;
+    }
+    // A name's ID after its family and mark; seven bytes' digits stand either side of the mark
+    // (fi.c, f.ic).
+    if (record.shape == TokenShape::kName && !prefixed) {
+      if (digits == kIdDigits) needs |= kNameFamilyBefore;
+      if (digits == kDataDigits) needs |= kReadAnywhere;
+    }
+  }
+  return needs;
+}
+static_assert(NeedsOfAWord(kFewestDigitsOfAWord, false) != 0, "the fewest digits are read whole");
+
+// The same, looked up: no record reads a word of more digits than a whole code's.
+constexpr std::size_t kMostDigitsOfAWord = kCodeDigits;
+using NeedsByDigits = std::array<std::array<std::uint8_t, kMostDigitsOfAWord + 1>, 2>;
+constexpr NeedsByDigits kNeedsOfAWord = [] {
+  NeedsByDigits needs{};
+  for (const bool prefixed : {false, true}) {
+    for (std::size_t digits = 0; digits <= kMostDigitsOfAWord; ++digits)
+      needs[prefixed][digits] = static_cast<std::uint8_t>(NeedsOfAWord(digits, prefixed));
+  }
+  return needs;
+}();
+static_assert([] {
+  for (std::size_t digits = kMostDigitsOfAWord + 1; digits <= UINT8_MAX; ++digits) {
+    if (NeedsOfAWord(digits, false) != 0 || NeedsOfAWord(digits, true) != 0) return false;
+  }
+  return true;
+}());
+
+// The marks between a name's family code and its ID, as the records of names write them.
+constexpr std::array<bool, kFirstNonAscii> kNameMarks = [] {
+  std::array<bool, kFirstNonAscii> marks{};
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.shape != TokenShape::kName) continue;
+    for (const char32_t mark : record.marks) {
+      if (mark < marks.size()) marks[mark] = true;
+    }
+  }
+  return marks;
+}();
 // A run of bytes makes a code from this many.
 constexpr std::size_t kFewestBytesOfARun = kRomCodeDataBytes;
 // As far back as the shapes look from a code's first word, counted in the same tokens.
@@ -283,6 +344,56 @@ constexpr Bits EndsOfWordsUpTo(Bits begins, std::size_t characters) {
   return ends;
 }
 
+// Whether a name's family code and mark stand right before `begin`: a word of a byte's hex
+// digits, then a mark that a record of names writes.
+template <typename Char>
+bool NameFamilyBefore(std::basic_string_view<Char> line, std::size_t begin) {
+  constexpr std::size_t kBefore = kByteDigits + 1;
+  if (begin < kBefore) return false;
+  const auto mark = static_cast<std::make_unsigned_t<Char>>(line[begin - 1]);
+  if (mark >= kNameMarks.size() || !kNameMarks[mark]) return false;
+  for (std::size_t k = begin - kBefore; k < begin - 1; ++k) {
+    if ((FlagsOf(line[k]) & kHex) == 0) return false;
+  }
+  return begin == kBefore || (FlagsOf(line[begin - kBefore - 1]) & kWord) == 0;
+}
+
+// Whether a label of a record that names the family before its ID stands anywhere before
+// `end` as a word of its own, in either case: wherever a shape would find one, and more.
+template <typename Char>
+bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
+  const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | kCaseBit : c; };
+  const auto word_at = [&](std::size_t k) { return (FlagsOf(line[k]) & kWord) != 0; };
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.family != FamilySource::kNamedBefore) continue;
+    for (const std::string_view label : record.labels) {
+      for (std::size_t k = 0; k + label.size() <= end; ++k) {
+        if ((k > 0 && word_at(k - 1)) || word_at(k + label.size())) continue;
+        if (std::equal(label.begin(), label.end(), line.begin() + k, [&](char a, Char b) {
+              return lower(static_cast<unsigned char>(a)) ==
+                     lower(static_cast<std::make_unsigned_t<Char>>(b));
+            })) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the word of hex digits [begin, end), its digits from `digits_begin`, can be read
+// whole where it stands.
+template <typename Char>
+bool ReadWhole(std::basic_string_view<Char> line, std::size_t begin, std::size_t digits_begin,
+               std::size_t end, bool family_given) {
+  const std::size_t digits = end - digits_begin;
+  if (digits > kMostDigitsOfAWord) return false;
+  const unsigned needs = kNeedsOfAWord[digits_begin != begin][digits];
+  return (needs & kReadAnywhere) || ((needs & kGivenFamily) && family_given) ||
+         ((needs & kNameFamilyBefore) && NameFamilyBefore(line, begin)) ||
+         ((needs & kLabelBefore) && LabelWordBefore(line, begin));
+}
+
 // A quote at `i` after a b or B: a Python bytes literal, which the reader reads with the whole
 // line.
 template <typename Char>
@@ -404,7 +515,7 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
 }
 
 template <typename Char>
-std::size_t SearchStart(std::basic_string_view<Char> line) {
+std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
   // A run of bytes is either all in hex or all in decimal (a list), with no other word between
   // them: a word that fits neither breaks both.
   Run hex_bytes;
@@ -438,7 +549,10 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
   // the search is to begin when it completes a code, else kNone.
   const auto judge = [&](std::size_t i, std::size_t end, unsigned all, std::size_t digits_begin) {
     const std::size_t digits = end - digits_begin;
-    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) return start_before(i, i);
+    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord &&
+        ReadWhole(line, i, digits_begin, end, family_given)) {
+      return start_before(i, i);
+    }
     if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
       return start_before(hex_bytes.begin, i);
     }
@@ -541,12 +655,12 @@ std::size_t SearchStart(std::basic_string_view<Char> line) {
 
 }  // namespace
 
-std::size_t RomCodeSearchStart(std::string_view line) {
-  return SearchStart(line);
+std::size_t RomCodeSearchStart(std::string_view line, bool family_given) {
+  return SearchStart(line, family_given);
 }
 
-std::size_t RomCodeSearchStart(std::u16string_view line) {
-  return SearchStart(line);
+std::size_t RomCodeSearchStart(std::u16string_view line, bool family_given) {
+  return SearchStart(line, family_given);
 }
 
 }  // namespace orvik

@@ -13,11 +13,7 @@
 namespace orvik {
 namespace {
 
-constexpr std::size_t kByteDigits = Token::kByteTextDigits;
-constexpr std::size_t kIdDigits = kRomCodeIdBytes * kByteDigits;      // 12
-constexpr std::size_t kDataDigits = kRomCodeDataBytes * kByteDigits;  // 14
-constexpr std::size_t kCodeDigits = kRomCodeBytes * kByteDigits;      // 16
-constexpr std::size_t kMaxDecimalDigits = kMaxDecimalByteDigits;      // 255
+constexpr std::size_t kMaxDecimalDigits = kMaxDecimalByteDigits;  // 255
 constexpr unsigned kByteLimit = 256;
 constexpr std::string_view kCrcLabel = "crc";  // the kernel's ` crc 9b` after a name
 constexpr char32_t kBlankSeparator = U' ';

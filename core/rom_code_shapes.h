@@ -15,6 +15,13 @@
 // notation that got furthest.
 namespace orvik {
 
+// Hex digits of a byte, of the 48-bit ID, of the seven bytes and of the whole code: the words
+// that digits and names are read from (a name's ID is twelve, or fourteen with its check byte).
+inline constexpr std::size_t kByteDigits = Token::kByteTextDigits;
+inline constexpr std::size_t kIdDigits = kRomCodeIdBytes * kByteDigits;      // 12
+inline constexpr std::size_t kDataDigits = kRomCodeDataBytes * kByteDigits;  // 14
+inline constexpr std::size_t kCodeDigits = kRomCodeBytes * kByteDigits;      // 16
+
 // As far back as a shape looks from the token it is tried at: a label before a code
 // (`"sensor_id": "`, `ROM #0 : `), a check byte before a label.
 inline constexpr std::size_t kShapeLookBehind = 12;

@@ -385,7 +385,7 @@ bool TextTokens<Unit>::ReadBytesLiteral(Token& token) {
 template <typename Unit>
 bool TextTokens<Unit>::PassOverTextWithoutCode() {
   const Text line = text_.substr(at_, LineLength(text_.substr(at_)));
-  const std::size_t start = RomCodeSearchStart(line);
+  const std::size_t start = RomCodeSearchStart(line, options_.family_given);
   if (start == 0) return false;
   // Only ASCII is passed over, so characters and code units agree.
   position_ += start;

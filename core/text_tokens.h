@@ -94,6 +94,9 @@ struct TokenOptions {
   // one before) is one kOther token: most lines of a log are read once, in a tight loop, and
   // never cut into tokens.
   bool pass_over_lines_without_code = false;
+  // A family code is given apart, so a bare 48-bit ID is a code too: a line with one is no
+  // line to pass over.
+  bool family_given = false;
 };
 
 // Cuts UTF-16 or UTF-8 text into tokens one at a time, in one pass, without allocating.

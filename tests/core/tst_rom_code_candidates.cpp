@@ -60,11 +60,14 @@ std::string Describe(const std::vector<orvik::FoundRomCode>& found, std::size_t 
 // and against the finder passing over lines: empty when all find the same codes at the same
 // places, and the UTF-16 test gives the same start.
 std::string Disagreement(std::string_view line, const orvik::FindOptions& options = {}) {
-  const std::size_t start = orvik::RomCodeSearchStart(line);
+  const bool family_given = options.family.has_value();
+  const std::size_t start = orvik::RomCodeSearchStart(line, family_given);
   const std::string quoted = '"' + std::string(line) + '"';
   if (start > line.size()) return quoted + ": a start past the end";
   const std::u16string text = Widen(line);
-  if (orvik::RomCodeSearchStart(text) != start) return quoted + ": another start in UTF-16";
+  if (orvik::RomCodeSearchStart(text, family_given) != start) {
+    return quoted + ": another start in UTF-16";
+  }
   orvik::FindOptions every_token = options;
   every_token.pass_over_lines_without_code = false;
   orvik::FindOptions passing = options;
@@ -108,6 +111,10 @@ const std::vector<std::string> kLines = {
     "Searching the 1-Wire LAN",
     "00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff",
     "de:ad:be:ef:00:11",
+    // Twelve hex digits and more that no notation reads whole: a UUID's last group, a hash.
+    "[    2.345678] EXT4-fs (nvme0n1p2): mounted filesystem 3b0f8e5c-6c1a-4f3e-9b6a-2f1d0e7c8a9b "
+    "r/w with ordered data mode. Quota mode: none.",
+    "HEAD is now at 8f4e03a1c9b2d7e6f5a4b3c2d1e0f9a8b7c6d5e4 Merge branch 'w1'",
     // A search that began inside the list, or past the short words, would read otherwise.
     "DeviceAddress t = { 0x28, 0x1D, 0x39, 0x, 0x39, 0x2, 0x0, 0x0, 0x2, 0x0, 0x0, 0xF0 };",
     "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B",
@@ -141,10 +148,13 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
   const std::string kernel =
       "[  123.456000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 "
       "crc 39";
+  const std::string uuid =
+      "EXT4-fs (nvme0n1p2): mounted filesystem 3b0f8e5c-6c1a-4f3e-9b6a-2f1d0e7c8a9b r/w";
   const struct {
     const char* name;
     std::string line;
     int start;
+    bool family_given = false;
   } rows[] = {
       {"kernel attach line: from a few words before the code", kernel,
        static_cast<int>(kernel.find(": Attaching"))},
@@ -161,15 +171,24 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
       {"bytes with 0x", "{0x28, 0x1D, 0x3C, 0x6B, 0x5, 0x0, 0x0}", 0},
       {"words without a code", "hello world", kWholeLength},
       {"a word of 12 digits after other letters is no ID", "g00000478d75e", kWholeLength},
+      {"a UUID's 12 digits are no name's ID: four digits before its mark", uuid, kWholeLength},
+      {"nor is a name's ID after a longer word", "x28-0000056b3c1d", kWholeLength},
+      {"with a family given, they may be a bare ID", uuid, static_cast<int>(uuid.find("mounted")),
+       true},
+      {"12 digits after a label of an ID whose family is named before it",
+       R"({"DS18B20":{"Id":"011543E249BA"}})", 0},
+      {"digits of a whole code need nothing", "hash 281D3C6B0500009B", 0},
+      {"more digits than any code has are no code", "hash 281D3C6B0500009B00", kWholeLength},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const std::size_t expected =
         row.start == kWholeLength ? row.line.size() : static_cast<std::size_t>(row.start);
-    EXPECT_EQ(orvik::RomCodeSearchStart(std::string_view(row.line)), expected);
+    EXPECT_EQ(orvik::RomCodeSearchStart(std::string_view(row.line), row.family_given), expected);
     // UTF-16 text in its units: no character but ASCII is passed over, so they are its bytes.
     const std::u16string text = Utf16(row.line);
-    EXPECT_EQ(orvik::RomCodeSearchStart(text), row.start == kWholeLength ? text.size() : expected);
+    EXPECT_EQ(orvik::RomCodeSearchStart(text, row.family_given),
+              row.start == kWholeLength ? text.size() : expected);
   }
 }
 

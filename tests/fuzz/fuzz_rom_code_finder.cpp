@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,10 +242,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A text where the candidate test sees no place for a code holds none, whichever way it is
-  // searched: the one-code reader does not search it at all.
-  if (orvik::RomCodeSearchStart(text) == text.size()) {
+  // searched, with a family for bare IDs or without: the one-code reader does not search it
+  // at all.
+  for (const bool family_given : {false, true}) {
+    if (orvik::RomCodeSearchStart(text, family_given) != text.size()) continue;
     orvik::FindOptions everything = options;
-    everything.family = 0x28;  // a bare ID too
+    everything.family = family_given ? std::optional<std::uint8_t>(0x28) : std::nullopt;
     everything.bare_needs_right_check = false;
     everything.pass_over_lines_without_code = false;
     Require(orvik::FindRomCodes(text, everything).empty());

@@ -98,8 +98,9 @@ RomCodeTextResult ReadRomCodeText(std::u16string_view text);
 // code can first be found, as many tokens before its first word as the reader looks back, or
 // the line's length when it can hold none. Text before that may be passed over (romcrc
 // --scan; the reader's own pass over lines without a code). A line with a Python bytes
-// literal, or anything but ASCII, gives 0.
-std::size_t RomCodeSearchStart(std::string_view line);
-std::size_t RomCodeSearchStart(std::u16string_view line);
+// literal, or anything but ASCII, gives 0. With `family_given` (FindOptions::family), a bare
+// 48-bit ID is a code too.
+std::size_t RomCodeSearchStart(std::string_view line, bool family_given);
+std::size_t RomCodeSearchStart(std::u16string_view line, bool family_given);
 
 }  // namespace orvik
