@@ -381,17 +381,20 @@ bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   return false;
 }
 
-// Whether the word of hex digits [begin, end), its digits from `digits_begin`, can be read
-// whole where it stands.
+// Which needs of the word of hex digits [begin, end), its digits from `digits_begin`, are met
+// where it stands: none when it cannot be read whole there.
 template <typename Char>
-bool ReadWhole(std::basic_string_view<Char> line, std::size_t begin, std::size_t digits_begin,
-               std::size_t end, bool family_given) {
+unsigned NeedsMet(std::basic_string_view<Char> line, std::size_t begin, std::size_t digits_begin,
+                  std::size_t end, bool family_given) {
   const std::size_t digits = end - digits_begin;
-  if (digits > kMostDigitsOfAWord) return false;
+  if (digits > kMostDigitsOfAWord) return 0;
   const unsigned needs = kNeedsOfAWord[digits_begin != begin][digits];
-  return (needs & kReadAnywhere) || ((needs & kGivenFamily) && family_given) ||
-         ((needs & kNameFamilyBefore) && NameFamilyBefore(line, begin)) ||
-         ((needs & kLabelBefore) && LabelWordBefore(line, begin));
+  const auto met = [&](WholeWordNeeds need, bool is_met) {
+    return (needs & need) && is_met ? need : 0u;
+  };
+  return met(kReadAnywhere, true) | met(kGivenFamily, family_given) |
+         met(kNameFamilyBefore, (needs & kNameFamilyBefore) && NameFamilyBefore(line, begin)) |
+         met(kLabelBefore, (needs & kLabelBefore) && LabelWordBefore(line, begin));
 }
 
 // A quote at `i` after a b or B: a Python bytes literal, which the reader reads with the whole
@@ -527,7 +530,8 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
   // A list in brackets is read from its opening bracket, as a whole: the outermost one still
   // open before the word that completes a code, where the search begins. Only a line with a
   // code is looked at for its brackets.
-  const auto start_before = [&](std::size_t at, std::size_t completed_at) {
+  const auto start_before = [&](std::size_t at, std::size_t completed_at,
+                                std::size_t behind = kTokensBehind) {
     std::size_t depth = 0;
     std::size_t outermost_open = 0;
     for (std::size_t block = 0; block < completed_at; block += kBlockChars) {
@@ -540,7 +544,8 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
         if ((flags & kClose) && depth > 0) --depth;
       }
     }
-    return TokensBefore(line, depth > 0 ? std::min(at, outermost_open) : at, kTokensBehind);
+    if (depth > 0) return TokensBefore(line, std::min(at, outermost_open), kTokensBehind);
+    return TokensBefore(line, at, behind);
   };
   const std::size_t size = line.size();
   constexpr std::size_t kNone = ~std::size_t{0};
@@ -549,9 +554,11 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
   // the search is to begin when it completes a code, else kNone.
   const auto judge = [&](std::size_t i, std::size_t end, unsigned all, std::size_t digits_begin) {
     const std::size_t digits = end - digits_begin;
-    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord &&
-        ReadWhole(line, i, digits_begin, end, family_given)) {
-      return start_before(i, i);
+    if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
+      const unsigned met = NeedsMet(line, i, digits_begin, end, family_given);
+      // A name's ID, and no other reading of it: read from just before the name.
+      if (met == kNameFamilyBefore) return start_before(i, i, kNameLookBehind);
+      if (met != 0) return start_before(i, i);
     }
     if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
       return start_before(hex_bytes.begin, i);

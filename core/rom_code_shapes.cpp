@@ -286,7 +286,8 @@ std::optional<std::uint8_t> FamilyNamedBefore(const TokenCursor& at, std::ptrdif
 // part of something longer; after it only hex glues, since 28.E33966040000.temperature is the
 // name and one of its properties.
 bool GluedOn(const TokenCursor& at, std::ptrdiff_t first, std::ptrdiff_t past) {
-  return (IsMark(at[first - 1]) && IsWord(at[first - 2])) ||
+  static_assert(kGluedOnTokens == 2, "a mark, and a word before it");
+  return (IsMark(at[first - 1]) && IsWord(at[first - kGluedOnTokens])) ||
          (IsMark(at[past]) && IsWord(at[past + 1]) && at[past + 1].hex);
 }
 
@@ -1061,9 +1062,10 @@ class NameShape {
 
   // True when the text at the cursor is a name, read or written wrong.
   bool Match() {
+    static_assert(kNameTokensBeforeId == 2, "the family code and a mark");
     const Token& family = at_[0];
     const Token& mark = at_[1];
-    const Token& id = at_[2];
+    const Token& id = at_[kNameTokensBeforeId];
     if (!IsNameMark(mark)) return false;
     if (!IsWord(family) || family.prefixed || !IsWord(id) || id.prefixed) return false;
     const bool dotted = mark.character == U'.';

@@ -156,8 +156,10 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
     int start;
     bool family_given = false;
   } rows[] = {
-      {"kernel attach line: from a few words before the code", kernel,
-       static_cast<int>(kernel.find(": Attaching"))},
+      {"kernel attach line: from the word before the name", kernel,
+       static_cast<int>(kernel.find("slave"))},
+      {"a name that may be a Tasmota ID after its label: from a few words before",
+       "Id: 28.2e2bb8569d80 crc 39", 0},
       {"a log line without a code: passed over",
        "[   12.000001] usb 1-1: new high-speed USB device number 2 using xhci_hcd", kWholeLength},
       {"a code at the start", "28 1D 3C 6B 05 00 00 9B is mine", 0},
