@@ -359,22 +359,60 @@ bool NameFamilyBefore(std::basic_string_view<Char> line, std::size_t begin) {
 }
 
 // Whether a label of a record that names the family before its ID stands anywhere before
-// `end` as a word of its own, in either case: wherever a shape would find one, and more.
+// `end` as a word of its own, in either case: wherever a shape would find one, and more. The
+// places to compare are those whose first two characters are the label's with the case bit
+// set, 16 places at a time in a line of UTF-8.
+constexpr std::size_t kLabelLookAhead = 2;
+static_assert([] {
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    for (const std::string_view label : record.labels) {
+      if (label.size() < kLabelLookAhead) return false;
+    }
+  }
+  return true;
+}());
+
 template <typename Char>
 bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | kCaseBit : c; };
+  const auto folded = [&](std::size_t k) {
+    return static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(line[k])) | kCaseBit;
+  };
   const auto word_at = [&](std::size_t k) { return (FlagsOf(line[k]) & kWord) != 0; };
+  const auto label_at = [&](std::string_view label, std::size_t k) {
+    return !(k > 0 && word_at(k - 1)) && !word_at(k + label.size()) &&
+           std::equal(label.begin(), label.end(), line.begin() + k, [&](char a, Char b) {
+             return lower(static_cast<unsigned char>(a)) ==
+                    lower(static_cast<std::make_unsigned_t<Char>>(b));
+           });
+  };
   for (const RomCodeNotationRecord& record : kRomCodeNotations) {
     if (record.family != FamilySource::kNamedBefore) continue;
     for (const std::string_view label : record.labels) {
-      for (std::size_t k = 0; k + label.size() <= end; ++k) {
-        if ((k > 0 && word_at(k - 1)) || word_at(k + label.size())) continue;
-        if (std::equal(label.begin(), label.end(), line.begin() + k, [&](char a, Char b) {
-              return lower(static_cast<unsigned char>(a)) ==
-                     lower(static_cast<std::make_unsigned_t<Char>>(b));
-            })) {
-          return true;
+      const unsigned first = static_cast<unsigned char>(label[0]) | kCaseBit;
+      const unsigned second = static_cast<unsigned char>(label[1]) | kCaseBit;
+      std::size_t k = 0;
+#if defined(__SSE2__)
+      if constexpr (sizeof(Char) == 1) {
+        constexpr std::size_t kLanes = sizeof(__m128i);
+        const __m128i case_bit = _mm_set1_epi8(static_cast<char>(kCaseBit));
+        const auto load = [&](std::size_t at) {
+          return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)),
+                              case_bit);
+        };
+        for (; k + label.size() <= end && k + 1 + kLanes <= line.size(); k += kLanes) {
+          auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+              _mm_cmpeq_epi8(load(k), _mm_set1_epi8(static_cast<char>(first))),
+              _mm_cmpeq_epi8(load(k + 1), _mm_set1_epi8(static_cast<char>(second))))));
+          for (; places != 0; places &= places - 1) {
+            const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(places));
+            if (at + label.size() <= end && label_at(label, at)) return true;
+          }
         }
+      }
+#endif
+      for (; k + label.size() <= end; ++k) {
+        if (folded(k) == first && folded(k + 1) == second && label_at(label, k)) return true;
       }
     }
   }
