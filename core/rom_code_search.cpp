@@ -176,13 +176,11 @@ struct Block {
   Bits decimal = 0;
   Bits looked = 0;
   Bits brackets = 0;
-  Bits blank = 0;
 };
 
 // What a block's masks are for: the words and the characters looked at, for the search; the
-// brackets, and the words and blanks that the tokens before a code are counted in, only for
-// a line with a code.
-enum class Masks { kWords, kBrackets, kTokens };
+// brackets only for a line with a code.
+enum class Masks { kWords, kBrackets };
 
 template <Masks kMasks, typename Char>
 Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
@@ -196,11 +194,8 @@ Block ClassifyByTable(std::basic_string_view<Char> line, std::size_t from) {
       block.hex |= Bits{(flags & kHex) != 0} << k;
       block.decimal |= Bits{(flags & kDecimal) != 0} << k;
       block.looked |= Bits{(flags & kLooked) != 0 || IsPrefixX(c)} << k;
-    } else if constexpr (kMasks == Masks::kBrackets) {
-      block.brackets |= Bits{(flags & (kOpen | kClose)) != 0} << k;
     } else {
-      block.word |= Bits{(flags & kWord) != 0} << k;
-      block.blank |= Bits{(flags & kBlank) != 0} << k;
+      block.brackets |= Bits{(flags & (kOpen | kClose)) != 0} << k;
     }
   }
   return block;
@@ -212,15 +207,12 @@ constexpr std::uint8_t kCaseBit = 0x20;
 constexpr std::uint8_t kDecimalDigits = 10;
 constexpr std::uint8_t kHexLetters = 6;
 constexpr std::uint8_t kLetters = 26;
-constexpr std::uint8_t kFirstControlBlank = '\t';  // \t \n \v \f \r
-constexpr std::uint8_t kControlBlanks = 5;
 struct LaneFlags {
   bool word = false;
   bool hex = false;
   bool decimal = false;
   bool looked = false;
   bool bracket = false;
-  bool blank = false;
 };
 constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
   const auto digit = static_cast<std::uint8_t>(c - '0');
@@ -232,8 +224,7 @@ constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
           .hex = decimal || letter < kHexLetters,
           .decimal = decimal,
           .looked = c >= kFirstNonAscii || c == '\'' || c == '"' || c == '`' || lower == 'x',
-          .bracket = folded == '[' || folded == ']' || (c | 1) == ')',
-          .blank = c == ' ' || static_cast<std::uint8_t>(c - kFirstControlBlank) < kControlBlanks};
+          .bracket = folded == '[' || folded == ']' || (c | 1) == ')'};
 }
 static_assert([] {
   for (unsigned c = 0; c < kFlags.size(); ++c) {
@@ -241,8 +232,7 @@ static_assert([] {
     if (lane.word != ((kFlags[c] & kWord) != 0) || lane.hex != ((kFlags[c] & kHex) != 0) ||
         lane.decimal != ((kFlags[c] & kDecimal) != 0) ||
         lane.looked != ((kFlags[c] & kLooked) != 0 || IsPrefixX(c)) ||
-        lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0) ||
-        lane.blank != ((kFlags[c] & kBlank) != 0)) {
+        lane.bracket != ((kFlags[c] & (kOpen | kClose)) != 0)) {
       return false;
     }
   }
@@ -263,12 +253,6 @@ Block Classify(std::string_view line, std::size_t from) {
   const auto at_most = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(a, b), a); };
   const auto either = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   const auto is = [&](__m128i c, char of) { return _mm_cmpeq_epi8(c, all(of)); };
-  const auto decimal_of = [&](__m128i c) {
-    return at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
-  };
-  const auto word_of = [&](__m128i c, __m128i decimal, __m128i letter) {
-    return either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
-  };
   const std::size_t size = line.size();
   Block block;
   for (std::size_t at = from; at < std::min(size, from + kBlockChars); at += kLanes) {
@@ -296,9 +280,9 @@ Block Classify(std::string_view line, std::size_t from) {
     if constexpr (kMasks == Masks::kWords) {
       const __m128i lower = either(c, all(kCaseBit));
       const __m128i letter = _mm_sub_epi8(lower, all('a'));
-      const __m128i decimal = decimal_of(c);
+      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
       const __m128i hex = either(decimal, at_most(letter, all(kHexLetters - 1)));
-      const __m128i word = word_of(c, decimal, letter);
+      const __m128i word = either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
       const __m128i quote = either(either(is(c, '\''), is(c, '"')), is(c, '`'));
       // c's own top bit: beyond ASCII.
       const __m128i looked = either(quote, either(is(lower, 'x'), c));
@@ -306,15 +290,10 @@ Block Classify(std::string_view line, std::size_t from) {
       block.hex |= bits(hex);
       block.decimal |= bits(decimal);
       block.looked |= bits(looked);
-    } else if constexpr (kMasks == Masks::kBrackets) {
+    } else {
       const __m128i folded = _mm_andnot_si128(all(kCaseBit), c);
       block.brackets |=
           bits(either(either(is(folded, '['), is(folded, ']')), is(either(c, all(1)), ')')));
-    } else {
-      const __m128i letter = _mm_sub_epi8(either(c, all(kCaseBit)), all('a'));
-      block.word |= bits(word_of(c, decimal_of(c), letter));
-      block.blank |= bits(either(
-          is(c, ' '), at_most(_mm_sub_epi8(c, all(kFirstControlBlank)), all(kControlBlanks - 1))));
     }
   }
   return block;
@@ -478,28 +457,16 @@ static_assert([] {
 }());
 
 // The start of the token `count` tokens before the one at `at` (words, blank runs and single
-// other characters, as the tokenizer cuts them), or 0: from the masks of the characters
-// before it, a block at a time.
+// other characters, as the tokenizer cuts them), or 0: a character at a time, since the
+// tokens before a code are a few words and marks.
 template <typename Char>
 std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std::size_t count) {
-  while (count > 0 && at > 0) {
-    const std::size_t from = at > kBlockChars ? at - kBlockChars : 0;
-    const Block block = Classify<Masks::kTokens>(line, from);
-    const Bits within = Below(at - from);
-    const Bits word = block.word & within;
-    const Bits blank = block.blank & within;
-    Bits begins = (word & ~(word << 1)) | (blank & ~(blank << 1)) | (within & ~word & ~blank);
-    // The block's first character begins no token where its word or blank run goes on from
-    // the character before it.
-    if (from > 0) {
-      const unsigned before = FlagsOf(line[from - 1]) & (kWord | kBlank);
-      const unsigned first = FlagsOf(line[from]) & (kWord | kBlank);
-      if (before != 0 && before == first) begins &= ~Bits{1};
+  const auto run_of = [&](std::size_t k) { return FlagsOf(line[k]) & (kWord | kBlank); };
+  for (; count > 0 && at > 0; --count) {
+    const unsigned run = run_of(--at);
+    if (run != 0) {
+      while (at > 0 && run_of(at - 1) == run) --at;
     }
-    for (; count > 0 && (begins & Below(at - from)) != 0; --count) {
-      at = from + LastBit(begins & Below(at - from));
-    }
-    if (count > 0) at = from;
   }
   return at;
 }
