@@ -351,6 +351,24 @@ static_assert([] {
   return true;
 }());
 
+// The labels of the records that name the family before the ID (Tasmota's Id).
+constexpr std::size_t CountOfNamedBeforeLabels() {
+  std::size_t count = 0;
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.family == FamilySource::kNamedBefore) count += record.labels.size();
+  }
+  return count;
+}
+constexpr auto kNamedBeforeLabels = [] {
+  std::array<std::string_view, CountOfNamedBeforeLabels()> labels{};
+  std::size_t count = 0;
+  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
+    if (record.family != FamilySource::kNamedBefore) continue;
+    for (const std::string_view label : record.labels) labels[count++] = label;
+  }
+  return labels;
+}();
+
 template <typename Char>
 bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | kCaseBit : c; };
@@ -365,34 +383,31 @@ bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
                     lower(static_cast<std::make_unsigned_t<Char>>(b));
            });
   };
-  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-    if (record.family != FamilySource::kNamedBefore) continue;
-    for (const std::string_view label : record.labels) {
-      const unsigned first = static_cast<unsigned char>(label[0]) | kCaseBit;
-      const unsigned second = static_cast<unsigned char>(label[1]) | kCaseBit;
-      std::size_t k = 0;
+  for (const std::string_view label : kNamedBeforeLabels) {
+    const unsigned first = static_cast<unsigned char>(label[0]) | kCaseBit;
+    const unsigned second = static_cast<unsigned char>(label[1]) | kCaseBit;
+    std::size_t k = 0;
 #if defined(__SSE2__)
-      if constexpr (sizeof(Char) == 1) {
-        constexpr std::size_t kLanes = sizeof(__m128i);
-        const __m128i case_bit = _mm_set1_epi8(static_cast<char>(kCaseBit));
-        const auto load = [&](std::size_t at) {
-          return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)),
-                              case_bit);
-        };
-        for (; k + label.size() <= end && k + 1 + kLanes <= line.size(); k += kLanes) {
-          auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-              _mm_cmpeq_epi8(load(k), _mm_set1_epi8(static_cast<char>(first))),
-              _mm_cmpeq_epi8(load(k + 1), _mm_set1_epi8(static_cast<char>(second))))));
-          for (; places != 0; places &= places - 1) {
-            const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(places));
-            if (at + label.size() <= end && label_at(label, at)) return true;
-          }
+    if constexpr (sizeof(Char) == 1) {
+      constexpr std::size_t kLanes = sizeof(__m128i);
+      const __m128i case_bit = _mm_set1_epi8(static_cast<char>(kCaseBit));
+      const auto load = [&](std::size_t at) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)),
+                            case_bit);
+      };
+      for (; k + label.size() <= end && k + 1 + kLanes <= line.size(); k += kLanes) {
+        auto places = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(load(k), _mm_set1_epi8(static_cast<char>(first))),
+                          _mm_cmpeq_epi8(load(k + 1), _mm_set1_epi8(static_cast<char>(second))))));
+        for (; places != 0; places &= places - 1) {
+          const std::size_t at = k + static_cast<std::size_t>(std::countr_zero(places));
+          if (at + label.size() <= end && label_at(label, at)) return true;
         }
       }
+    }
 #endif
-      for (; k + label.size() <= end; ++k) {
-        if (folded(k) == first && folded(k + 1) == second && label_at(label, k)) return true;
-      }
+    for (; k + label.size() <= end; ++k) {
+      if (folded(k) == first && folded(k + 1) == second && label_at(label, k)) return true;
     }
   }
   return false;
