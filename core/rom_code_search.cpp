@@ -253,27 +253,11 @@ Block Classify(std::string_view line, std::size_t from) {
   const auto at_most = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(a, b), a); };
   const auto either = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   const auto is = [&](__m128i c, char of) { return _mm_cmpeq_epi8(c, all(of)); };
-  const std::size_t size = line.size();
   Block block;
-  for (std::size_t at = from; at < std::min(size, from + kBlockChars); at += kLanes) {
-    // The last lanes of a line are loaded ending at its end, and shifted down to where they
-    // belong; only a line shorter than the lanes is copied.
-    std::size_t load = at;
-    const char* chars = line.data() + at;
-    alignas(16) std::array<char, kLanes> padded;
-    if (at + kLanes > size) {
-      if (size >= kLanes) {
-        load = size - kLanes;
-        chars = line.data() + load;
-      } else {
-        padded.fill(0);
-        std::memcpy(padded.data(), chars, size - at);
-        chars = padded.data();
-      }
-    }
+  // The lanes of 16 characters from `chars`, which stand `skipped` before those of `at`.
+  const auto take = [&](std::size_t at, const char* chars, std::size_t skipped) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
     const auto shift = at - from;
-    const auto skipped = at - load;
     const auto bits = [&](__m128i lanes) {
       return Bits{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} >> skipped << shift;
     };
@@ -294,6 +278,26 @@ Block Classify(std::string_view line, std::size_t from) {
       const __m128i folded = _mm_andnot_si128(all(kCaseBit), c);
       block.brackets |=
           bits(either(either(is(folded, '['), is(folded, ']')), is(either(c, all(1)), ')')));
+    }
+  };
+  const std::size_t size = line.size();
+  if (from + kBlockChars <= size) {
+    // A whole block: four loads, each in its place.
+    for (std::size_t at = from; at < from + kBlockChars; at += kLanes)
+      take(at, line.data() + at, 0);
+    return block;
+  }
+  for (std::size_t at = from; at < size; at += kLanes) {
+    // The last lanes of a line are loaded ending at its end, and shifted down to where they
+    // belong; only a line shorter than the lanes is copied.
+    if (at + kLanes <= size) {
+      take(at, line.data() + at, 0);
+    } else if (size >= kLanes) {
+      take(at, line.data() + size - kLanes, at - (size - kLanes));
+    } else {
+      alignas(16) std::array<char, kLanes> padded{};
+      std::memcpy(padded.data(), line.data() + at, size - at);
+      take(at, padded.data(), 0);
     }
   }
   return block;
