@@ -1,8 +1,10 @@
 #include "line_scanner.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
+#include <orvik/core/rom_code_reader.h>
 #include <orvik/core/text_characters.h>
 
 namespace romcrc {
@@ -23,19 +25,39 @@ Boundary BoundaryFrom(std::string_view text, std::size_t wanted) {
   return at;
 }
 
+// Whether the reader may find a line after the first in the text: a line break, or a character
+// beyond ASCII, which may be one.
+bool MayHoldLineBreak(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) {
+    return c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= orvik::kFirstNonAscii;
+  });
+}
+
 }  // namespace
 
 LineScanner::LineScanner(const orvik::FindOptions& options, Found found)
     : options_(options), found_(std::move(found)) {}
 
 void LineScanner::Search(std::string_view text, std::size_t answered_before) {
+  // Most lines of a log hold no code, and the search says so before a reader is set up for
+  // them; a line with a code is read from where the search starts, past ASCII alone, so that
+  // its characters before that are as many as its bytes.
+  const std::size_t start = orvik::RomCodeSearchStart(text, options_.family.has_value());
+  if (start == text.size()) return;
+  const std::string_view from_start = text.substr(start);
+  // Past its search the reader reads a line token by token, as it reads this one from here;
+  // a line after it, it would search again.
+  orvik::FindOptions options = options_;
+  options.pass_over_lines_without_code = MayHoldLineBreak(from_start);
   // One reference captured, so that the callback needs no allocation for each piece.
   const struct {
     LineScanner& scanner;
     std::size_t answered_before;
-  } piece{*this, answered_before};
-  orvik::ForEachRomCode(text, options_, [&piece](const orvik::FoundRomCode& found) {
+    std::size_t start;
+  } piece{*this, answered_before, start};
+  orvik::ForEachRomCode(from_start, options, [&piece](orvik::FoundRomCode found) {
     LineScanner& scanner = piece.scanner;
+    found.position += piece.start;
     if (found.position < scanner.answered_by_last_) return true;  // the last piece's answer
     if (found.position >= piece.answered_before) return false;    // the next piece's to answer
     return scanner.found_(scanner.characters_before_ + found.position + 1, found);
