@@ -138,19 +138,17 @@ unsigned FlagsOf(Char c) {
   return kFlags[std::min<std::size_t>(unit, kFlags.size() - 1)];
 }
 
-// A run of bytes: the words in a row that can make one, and where its first one starts.
+// A run of bytes: the words in a row that can make one.
 struct Run {
   std::size_t words = 0;
-  std::size_t begin = 0;
 
-  // Whether the word at `at` makes the run long enough for a code.
-  bool Add(bool fits, std::size_t at) {
+  // Whether a word that fits, or not, makes the run long enough for a code.
+  bool Add(bool fits) {
     if (!fits) {
       words = 0;
       return false;
     }
-    if (words++ == 0) begin = at;
-    return words == kFewestBytesOfARun;
+    return ++words == kFewestBytesOfARun;
   }
 };
 
@@ -529,11 +527,6 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
       run.words = 0;
       fits &= ~Below(LastBit(run_breaks) + 1);
     }
-    if (fits == 0) return;
-    if (run.words == 0) {
-      const Bits before_first = begins & Below(FirstBit(fits));
-      run.begin = base + LastBit(before_first);
-    }
     for (; fits != 0; fits &= fits - 1) ++run.words;
   };
   follow(hex_bytes, hex_fits, breaks | (byte_ends & ~hex_fits));
@@ -548,19 +541,17 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
   Run hex_bytes;
   Run decimal_bytes;
   const auto break_runs = [&] {
-    hex_bytes.Add(false, 0);
-    decimal_bytes.Add(false, 0);
+    hex_bytes.Add(false);
+    decimal_bytes.Add(false);
   };
-  // A list in brackets is read from its opening bracket, as a whole: the outermost one still
-  // open before the word that completes a code, where the search begins. Only a line with a
-  // code is looked at for its brackets.
-  const auto start_before = [&](std::size_t at, std::size_t completed_at,
-                                std::size_t behind = kTokensBehind) {
+  // A word that completes a code inside brackets is read from the outermost one still open
+  // before it, as a whole (a list, an object); else from `behind` tokens before it. Only a
+  // line with a code is looked at for its brackets.
+  const auto start_before = [&](std::size_t at, std::size_t behind) {
     std::size_t depth = 0;
     std::size_t outermost_open = 0;
-    for (std::size_t block = 0; block < completed_at; block += kBlockChars) {
-      Bits brackets =
-          Classify<Masks::kBrackets>(line, block).brackets & Below(completed_at - block);
+    for (std::size_t block = 0; block < at; block += kBlockChars) {
+      Bits brackets = Classify<Masks::kBrackets>(line, block).brackets & Below(at - block);
       for (; brackets != 0; brackets &= brackets - 1) {
         const std::size_t k = block + FirstBit(brackets);
         const unsigned flags = FlagsOf(line[k]);
@@ -568,7 +559,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
         if ((flags & kClose) && depth > 0) --depth;
       }
     }
-    if (depth > 0) return TokensBefore(line, std::min(at, outermost_open), kTokensBehind);
+    if (depth > 0) return TokensBefore(line, outermost_open, kTokensBehind);
     return TokensBefore(line, at, behind);
   };
   const std::size_t size = line.size();
@@ -581,15 +572,16 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
       const unsigned met = NeedsMet(line, i, digits_begin, end, family_given);
       // A name's ID, and no other reading of it: read from just before the name.
-      if (met == kNameFamilyBefore) return start_before(i, i, kNameLookBehind);
-      if (met != 0) return start_before(i, i);
+      if (met == kNameFamilyBefore) return start_before(i, kNameLookBehind);
+      if (met != 0) return start_before(i, kTokensBehind);
     }
-    if (hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits, i)) {
-      return start_before(hex_bytes.begin, i);
-    }
-    if (decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits, i)) {
-      return start_before(decimal_bytes.begin, i);
-    }
+    // A run of bytes is read with the whole line: the reader's run may begin at any word up
+    // to a run's room of items before its bytes (i::::::::::::8: 3 0 0 6 0 E 9), and where it
+    // begins decides the windows it reads.
+    const bool hex_run = hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits);
+    const bool decimal_run =
+        decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits);
+    if (hex_run || decimal_run) return std::size_t{0};
     return kNone;
   };
   // A word a character at a time, where the bits do not settle it: one after 0x, or one longer

@@ -118,6 +118,8 @@ const std::vector<std::string> kLines = {
     // A search that began inside the list, or past the short words, would read otherwise.
     "DeviceAddress t = { 0x28, 0x1D, 0x39, 0x, 0x39, 0x2, 0x0, 0x0, 0x2, 0x0, 0x0, 0xF0 };",
     "we got it at the lab and the ROM is 28 1D 3C 6B 05 00 00 9B",
+    // A run read from a word a dozen marks before its bytes: its windows are its own.
+    "i::::::::::::8: 3 0 0 6 0 E 9 v 6 0 0 6 0 0 0",
     // The search reads 64 characters at a time: codes across the 64th, and after a word
     // longer than that.
     "a line long enough that its code is cut at the 64th: 28 1D 3C 6B 05 00 00 9B",
@@ -163,6 +165,8 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
       {"a log line without a code: passed over",
        "[   12.000001] usb 1-1: new high-speed USB device number 2 using xhci_hcd", kWholeLength},
       {"a code at the start", "28 1D 3C 6B 05 00 00 9B is mine", 0},
+      {"a run of bytes: the whole line", "[   12.345678] onewire: ROM = 28 1D 3C 6B 05 00 00 9B",
+       0},
       {"a bytes literal: the whole line", "x = 1; y = b'abc'", 0},
       {"anything but ASCII: the whole line", "t\xC3\xA9l\xC3\xA9phone 12", 0},
       {"a letter O for a zero breaks the run of bytes", "28 44 2O 82 3C FD E6 D0", kWholeLength},
