@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -544,10 +545,10 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     hex_bytes.Add(false);
     decimal_bytes.Add(false);
   };
-  // A word that completes a code inside brackets is read from the outermost one still open
-  // before it, as a whole (a list, an object); else from `behind` tokens before it. Only a
-  // line with a code is looked at for its brackets.
-  const auto start_before = [&](std::size_t at, std::size_t behind) {
+  // The outermost bracket still open before `at`, if any: a word that completes a code inside
+  // brackets is read from there, as a whole (a list, an object). Only a line with a code is
+  // looked at for its brackets.
+  const auto open_bracket_before = [&](std::size_t at) -> std::optional<std::size_t> {
     std::size_t depth = 0;
     std::size_t outermost_open = 0;
     for (std::size_t block = 0; block < at; block += kBlockChars) {
@@ -559,8 +560,22 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
         if ((flags & kClose) && depth > 0) --depth;
       }
     }
-    if (depth > 0) return TokensBefore(line, outermost_open, kTokensBehind);
-    return TokensBefore(line, at, behind);
+    if (depth == 0) return std::nullopt;
+    return outermost_open;
+  };
+  const auto start_before = [&](std::size_t at) {
+    return TokensBefore(line, open_bracket_before(at).value_or(at), kTokensBehind);
+  };
+  // A name's ID with no other reading: read from its family code, which needs no label; from
+  // the name it may be glued on where a mark stands before the family (1.28.E33966040000),
+  // which the name's shape looks at.
+  const auto name_start = [&](std::size_t id) {
+    if (const auto open = open_bracket_before(id)) return TokensBefore(line, *open, kTokensBehind);
+    const std::size_t family = TokensBefore(line, id, kNameTokensBeforeId);
+    const bool mark_before =
+        family > 0 &&
+        KindOf(static_cast<std::make_unsigned_t<Char>>(line[family - 1])) == CharKind::kMark;
+    return mark_before ? TokensBefore(line, family, kGluedOnTokens) : family;
   };
   const std::size_t size = line.size();
   constexpr std::size_t kNone = ~std::size_t{0};
@@ -572,8 +587,8 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
       const unsigned met = NeedsMet(line, i, digits_begin, end, family_given);
       // A name's ID, and no other reading of it: read from just before the name.
-      if (met == kNameFamilyBefore) return start_before(i, kNameLookBehind);
-      if (met != 0) return start_before(i, kTokensBehind);
+      if (met == kNameFamilyBefore) return name_start(i);
+      if (met != 0) return start_before(i);
     }
     // A run of bytes is read with the whole line: the reader's run may begin at any word up
     // to a run's room of items before its bytes (i::::::::::::8: 3 0 0 6 0 E 9), and where it

@@ -28,12 +28,11 @@ inline constexpr std::size_t kShapeLookBehind = 12;
 static_assert(kShapeLookBehind <= TokenWindow::kBehind, "the window keeps what the shapes read");
 
 // A name's tokens before its ID (its family code and mark), and the mark and word of a name
-// it may be glued on (1.28.E33966040000), which its shape looks at before its family: as far
-// back from a name's ID as it is read, since a name needs no label.
+// it may be glued on (1.28.E33966040000), which its shape looks at before its family: all it
+// reads before its ID, since a name needs no label.
 inline constexpr std::size_t kNameTokensBeforeId = 2;
 inline constexpr std::size_t kGluedOnTokens = 2;
-inline constexpr std::size_t kNameLookBehind = kNameTokensBeforeId + kGluedOnTokens;
-static_assert(kNameLookBehind <= kShapeLookBehind);
+static_assert(kNameTokensBeforeId + kGluedOnTokens <= kShapeLookBehind);
 
 // The most bytes one run is read with: past this it is a dump of bytes, not a code.
 inline constexpr std::size_t kMostRunItems = 2 * kRomCodeBytes + 1;

@@ -158,8 +158,9 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
     int start;
     bool family_given = false;
   } rows[] = {
-      {"kernel attach line: from the word before the name", kernel,
-       static_cast<int>(kernel.find("slave"))},
+      {"kernel attach line: from the name's family code", kernel,
+       static_cast<int>(kernel.find("28."))},
+      {"a name after a mark: from the word it may be glued on", "at 1.28.E33966040000", 3},
       {"a name that may be a Tasmota ID after its label: from a few words before",
        "Id: 28.2e2bb8569d80 crc 39", 0},
       {"a log line without a code: passed over",
