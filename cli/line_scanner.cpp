@@ -1,6 +1,8 @@
 #include "line_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -25,12 +27,29 @@ Boundary BoundaryFrom(std::string_view text, std::size_t wanted) {
   return at;
 }
 
-// Whether the reader may find a line after the first in the text: a line break, or a character
-// beyond ASCII, which may be one.
+// Whether the reader may find a line after the first in the text: a line break, or a byte
+// beyond ASCII, which may begin one. Eight bytes at a time, the last eight overlapping.
 bool MayHoldLineBreak(std::string_view text) {
-  return std::ranges::any_of(text, [](char c) {
+  const auto may = [](char c) {
     return c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= orvik::kFirstNonAscii;
-  });
+  };
+  using Word = std::uint64_t;
+  constexpr std::size_t kBytes = sizeof(Word);
+  if (text.size() < kBytes) return std::ranges::any_of(text, may);
+  constexpr Word kOnes = ~Word{0} / 0xFF;
+  constexpr Word kHighs = kOnes << 7;
+  // Whether a byte of the word is `byte`: one of its bytes turned zero.
+  const auto holds = [&](Word word, unsigned char byte) {
+    const Word x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  for (std::size_t k = 0;; k += kBytes) {
+    k = std::min(k, text.size() - kBytes);
+    Word word;
+    std::memcpy(&word, text.data() + k, kBytes);
+    if ((word & kHighs) != 0 || holds(word, '\n') || holds(word, '\r')) return true;
+    if (k + kBytes == text.size()) return false;
+  }
 }
 
 }  // namespace

@@ -456,6 +456,14 @@ std::vector<AnswerRow> AnswerRows() {
            kPlain,
        "romcrc: line 4, character 40: check byte 9C is wrong, the right one is 9B\n",
        kWrongCheckByte},
+      {"scan: a CR inside a line begins a line of its own, its characters the line's",
+       {"--scan"},
+       "ROM = 28 1D 3C 6B 05 00 00 9B\rthen 28-0000056b3c1d and 28.E33966040000\n",
+       "line 1, character 7: 28 1D 3C 6B 05 00 00 9B  check byte right  DS18B20\n"
+       "line 1, character 36: " +
+           kPlain + "line 1, character 56: 28 E3 39 66 04 00 00 1E  DS18B20\n",
+       none,
+       kAllRight},
       {"scan: no code at all is no error",
        {"--scan"},
        "Searching the 1-Wire LAN\nnothing found\n",
