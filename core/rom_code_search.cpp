@@ -566,11 +566,10 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
   const auto start_before = [&](std::size_t at) {
     return TokensBefore(line, open_bracket_before(at).value_or(at), kTokensBehind);
   };
-  // A name's ID with no other reading: read from its family code, which needs no label; from
-  // the name it may be glued on where a mark stands before the family (1.28.E33966040000),
-  // which the name's shape looks at.
+  // A name's ID with no other reading: read from its family code, which needs no label nor
+  // the brackets around it; from the name it may be glued on where a mark stands before the
+  // family (1.28.E33966040000), which the name's shape looks at.
   const auto name_start = [&](std::size_t id) {
-    if (const auto open = open_bracket_before(id)) return TokensBefore(line, *open, kTokensBehind);
     const std::size_t family = TokensBefore(line, id, kNameTokensBeforeId);
     const bool mark_before =
         family > 0 &&
