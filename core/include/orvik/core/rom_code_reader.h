@@ -94,12 +94,13 @@ OneRomCodeResult ReadOneRomCode(std::string_view utf8, const FindOptions& option
 using RomCodeTextResult = std::variant<RomCode, TextError>;
 RomCodeTextResult ReadRomCodeText(std::u16string_view text);
 
-// A cheap test of a line's words, derived from the table of notations: where in the line a
-// code can first be found, as many tokens before its first word as the reader looks back, or
-// the line's length when it can hold none. Text before that may be passed over (romcrc
-// --scan; the reader's own pass over lines without a code). A line with a Python bytes
-// literal, or anything but ASCII, gives 0. With `family_given` (FindOptions::family), a bare
-// 48-bit ID is a code too.
+// A cheap test of a line's words, derived from the table of notations: where in the line the
+// reader may begin for the first code it can find there, as far before that code as the
+// reader looks back for it (a name from its family code, a run of bytes from the line's start,
+// any other a dozen tokens before its word), or the line's length when it can hold none. Text
+// before that may be passed over (romcrc --scan; the reader's own pass over lines without a
+// code). A line with a Python bytes literal, or anything but ASCII, gives 0. With
+// `family_given` (FindOptions::family), a bare 48-bit ID is a code too.
 std::size_t RomCodeSearchStart(std::string_view line, bool family_given);
 std::size_t RomCodeSearchStart(std::u16string_view line, bool family_given);
 
