@@ -185,6 +185,11 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
       {"12 digits after a label of an ID whose family is named before it",
        R"({"DS18B20":{"Id":"011543E249BA"}})", 0},
       {"digits of a whole code need nothing", "hash 281D3C6B0500009B", 0},
+      {"nor do seven bytes' digits in a row", "id 281d3c6b050000 ok", 0},
+      {"a bare ID alone is no code", "x 0000056b3c1d", kWholeLength},
+      {"but with a family given it is", "x 0000056b3c1d", 0, true},
+      {"twelve digits after 0x are no notation's, a family given or not", "reg 0x0000056b3c1d",
+       kWholeLength, true},
       {"more digits than any code has are no code", "hash 281D3C6B0500009B00", kWholeLength},
   };
   for (const auto& row : rows) {
