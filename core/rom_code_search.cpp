@@ -23,7 +23,7 @@ namespace {
 
 // The fewest hex digits of a word that a record reads as a whole ID or code.
 constexpr std::size_t FewestDigitsOfAWord() {
-  std::size_t fewest = kRomCodeIdBytes * Token::kByteTextDigits;  // a name's ID
+  std::size_t fewest = kIdDigits;  // a name's ID
   for (const RomCodeNotationRecord& record : kRomCodeNotations) {
     if (record.shape == TokenShape::kDigits)
       fewest = std::min<std::size_t>(fewest, record.digit_counts[0]);
@@ -46,8 +46,7 @@ enum WholeWordNeeds : unsigned {
 constexpr unsigned NeedsOfAWord(std::size_t digits, bool prefixed) {
   unsigned needs = 0;
   for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-    if (record.shape == TokenShape::kDigits && (record.prefix == HexPrefix::kEvery) == prefixed &&
-        std::ranges::find(record.digit_counts, digits) != record.digit_counts.end()) {
+    if (ReadsDigitsWord(record, digits, prefixed)) {
       needs |= record.family == FamilySource::kInText  ? kReadAnywhere
                : record.family == FamilySource::kGiven ? kGivenFamily
                                                        : kLabelBefore;
@@ -340,20 +339,6 @@ bool NameFamilyBefore(std::basic_string_view<Char> line, std::size_t begin) {
   return begin == kBefore || (FlagsOf(line[begin - kBefore - 1]) & kWord) == 0;
 }
 
-// Whether a label of a record that names the family before its ID stands anywhere before
-// `end` as a word of its own, in either case: wherever a shape would find one, and more. The
-// places to compare are those whose first two characters are the label's with the case bit
-// set, 16 places at a time in a line of UTF-8.
-constexpr std::size_t kLabelLookAhead = 2;
-static_assert([] {
-  for (const RomCodeNotationRecord& record : kRomCodeNotations) {
-    for (const std::string_view label : record.labels) {
-      if (label.size() < kLabelLookAhead) return false;
-    }
-  }
-  return true;
-}());
-
 // The labels of the records that name the family before the ID (Tasmota's Id).
 constexpr std::size_t CountOfNamedBeforeLabels() {
   std::size_t count = 0;
@@ -371,7 +356,17 @@ constexpr auto kNamedBeforeLabels = [] {
   }
   return labels;
 }();
+constexpr std::size_t kLabelLookAhead = 2;  // the characters compared first
+static_assert(std::ranges::all_of(kNamedBeforeLabels,
+                                  [](std::string_view label) {
+                                    return label.size() >= kLabelLookAhead;
+                                  }),
+              "every label has the characters compared first");
 
+// Whether a label of a record that names the family before its ID stands anywhere before
+// `end` as a word of its own, in either case: wherever a shape would find one, and more. The
+// places to compare are those whose first two characters are the label's with the case bit
+// set, 16 places at a time in a line of UTF-8.
 template <typename Char>
 bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | kCaseBit : c; };

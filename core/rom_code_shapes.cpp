@@ -980,8 +980,7 @@ class DigitsShape {
 
  private:
   bool Fits(const RomCodeNotationRecord& record) const {
-    if ((record.prefix == HexPrefix::kEvery) != word_.prefixed) return false;
-    return word_.digits == record.digit_counts[0] || word_.digits == record.digit_counts[1];
+    return ReadsDigitsWord(record, word_.digits, word_.prefixed);
   }
 
   // The 48-bit ID alone, whose family code is given apart, or named before it past a label;
@@ -1335,8 +1334,7 @@ void ReadDigits(const DigitsWord& word, ShapeCode& code) {
   for (const RomCodeNotationRecord* each : kRecordsOfShape<TokenShape::kDigits>) {
     const RomCodeNotationRecord& record = *each;
     if (record.family != FamilySource::kInText) continue;
-    if ((record.prefix == HexPrefix::kEvery) != word.prefixed) continue;
-    if (word.digits != record.digit_counts[0] && word.digits != record.digit_counts[1]) continue;
+    if (!ReadsDigitsWord(record, word.digits, word.prefixed)) continue;
     ++code.records;
     AddReadings(record, word.pairs, word.digits / kByteDigits, word.lower, word.upper,
                 CaseIsConventional(record.letter_case, word.lower, word.upper),

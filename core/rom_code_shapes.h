@@ -22,6 +22,13 @@ inline constexpr std::size_t kIdDigits = kRomCodeIdBytes * kByteDigits;      // 
 inline constexpr std::size_t kDataDigits = kRomCodeDataBytes * kByteDigits;  // 14
 inline constexpr std::size_t kCodeDigits = kRomCodeBytes * kByteDigits;      // 16
 
+// Whether a record of words of digits reads a word of `digits` hex digits, after 0x or not.
+constexpr bool ReadsDigitsWord(const RomCodeNotationRecord& record, std::size_t digits,
+                               bool prefixed) {
+  return record.shape == TokenShape::kDigits && (record.prefix == HexPrefix::kEvery) == prefixed &&
+         (digits == record.digit_counts[0] || digits == record.digit_counts[1]);
+}
+
 // As far back as a shape looks from the token it is tried at: a label before a code
 // (`"sensor_id": "`, `ROM #0 : `), a check byte before a label.
 inline constexpr std::size_t kShapeLookBehind = 12;
