@@ -127,4 +127,12 @@ std::optional<InputLine> LineReader::Next() {
   return line;
 }
 
+std::string_view LineReader::BufferedLines() const {
+  const std::size_t available = std::min(end_ - begin_, max_bytes_);
+  const char* const start = buffer_.data() + begin_;
+  const auto* last_break = static_cast<const char*>(::memrchr(start, kLineBreak, available));
+  return last_break ? std::string_view(start, static_cast<std::size_t>(last_break - start) + 1)
+                    : std::string_view();
+}
+
 }  // namespace romcrc

@@ -43,6 +43,12 @@ class LineReader {
 
   // The next line, valid until the next call; nothing at the end or after a read error.
   std::optional<InputLine> Next();
+  // The whole lines the buffer holds past the last one returned, to the last one's line break,
+  // each shorter than max_bytes: lines Next would return as they are, to be read in place.
+  // Empty where the next line is not whole in the buffer; after a piece of a long line, its
+  // rest is no line. Taken with Take.
+  std::string_view BufferedLines() const;
+  void Take(std::size_t bytes) { begin_ += bytes; }
   int error() const { return error_; }  // errno of the failed read, or 0
 
  private:

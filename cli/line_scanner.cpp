@@ -62,7 +62,10 @@ void LineScanner::Search(std::string_view text, std::size_t answered_before) {
   // them; a line with a code is read from where the search starts, past ASCII alone, so that
   // its characters before that are as many as its bytes.
   const std::size_t start = orvik::RomCodeSearchStart(text, options_.family.has_value());
-  if (start == text.size()) return;
+  if (start < text.size()) Read(text, start, answered_before);
+}
+
+void LineScanner::Read(std::string_view text, std::size_t start, std::size_t answered_before) {
   const std::string_view from_start = text.substr(start);
   // Past its search the reader reads a line token by token, as it reads this one from here;
   // a line after it, it would search again.
@@ -81,6 +84,10 @@ void LineScanner::Search(std::string_view text, std::size_t answered_before) {
     if (found.position >= piece.answered_before) return false;    // the next piece's to answer
     return scanner.found_(scanner.characters_before_ + found.position + 1, found);
   });
+}
+
+void LineScanner::ScanFrom(std::string_view line, std::size_t start) {
+  Read(line, start, std::numeric_limits<std::size_t>::max());
 }
 
 void LineScanner::Scan(std::string_view bytes, bool continues) {

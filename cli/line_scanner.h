@@ -28,9 +28,13 @@ class LineScanner {
 
   // The next piece of the line; the last one of each line has continues false.
   void Scan(std::string_view bytes, bool continues);
+  // A whole line, between pieces of none, read from `start` on as the search over many lines
+  // says (orvik::RomCodeSearchLines).
+  void ScanFrom(std::string_view line, std::size_t start);
 
  private:
   void Search(std::string_view text, std::size_t answered_before);
+  void Read(std::string_view text, std::size_t start, std::size_t answered_before);
 
   orvik::FindOptions options_;
   Found found_;

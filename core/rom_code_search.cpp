@@ -280,9 +280,12 @@ Block Classify(std::string_view line, std::size_t from) {
   };
   const std::size_t size = line.size();
   if (from + kBlockChars <= size) {
-    // A whole block: four loads, each in its place.
-    for (std::size_t at = from; at < from + kBlockChars; at += kLanes)
-      take(at, line.data() + at, 0);
+    // A whole block: four loads, each in its place, written out so that each shift is known.
+    static_assert(kBlockChars == 4 * kLanes);
+    take(from, line.data() + from, 0);
+    take(from + kLanes, line.data() + from + kLanes, 0);
+    take(from + 2 * kLanes, line.data() + from + 2 * kLanes, 0);
+    take(from + 3 * kLanes, line.data() + from + 3 * kLanes, 0);
     return block;
   }
   for (std::size_t at = from; at < size; at += kLanes) {
@@ -363,12 +366,12 @@ static_assert(std::ranges::all_of(kNamedBeforeLabels,
                                   }),
               "every label has the characters compared first");
 
-// Whether a label of a record that names the family before its ID stands anywhere before
-// `end` as a word of its own, in either case: wherever a shape would find one, and more. The
-// places to compare are those whose first two characters are the label's with the case bit
+// Whether a label of a record that names the family before its ID stands anywhere in
+// [from, end) as a word of its own, in either case: wherever a shape would find one, and more.
+// The places to compare are those whose first two characters are the label's with the case bit
 // set, 16 places at a time in a line of UTF-8.
 template <typename Char>
-bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
+bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t from, std::size_t end) {
   const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c | kCaseBit : c; };
   const auto folded = [&](std::size_t k) {
     return static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(line[k])) | kCaseBit;
@@ -384,7 +387,7 @@ bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   for (const std::string_view label : kNamedBeforeLabels) {
     const unsigned first = static_cast<unsigned char>(label[0]) | kCaseBit;
     const unsigned second = static_cast<unsigned char>(label[1]) | kCaseBit;
-    std::size_t k = 0;
+    std::size_t k = from;
 #if defined(__SSE2__)
     if constexpr (sizeof(Char) == 1) {
       constexpr std::size_t kLanes = sizeof(__m128i);
@@ -411,8 +414,19 @@ bool LabelWordBefore(std::basic_string_view<Char> line, std::size_t end) {
   return false;
 }
 
+// Where the line that `at` stands in begins.
+std::size_t LineBegin(std::string_view text, std::size_t at) {
+  const auto* newline = static_cast<const char*>(::memrchr(text.data(), '\n', at));
+  return newline ? static_cast<std::size_t>(newline - text.data()) + 1 : 0;
+}
+std::size_t LineBegin(std::u16string_view text, std::size_t at) {
+  const std::size_t newline = text.substr(0, at).rfind(u'\n');
+  return newline == std::u16string_view::npos ? 0 : newline + 1;
+}
+
 // Which needs of the word of hex digits [begin, end), its digits from `digits_begin`, are met
-// where it stands: none when it cannot be read whole there.
+// where it stands: none when it cannot be read whole there. A label counts in the word's own
+// line.
 template <typename Char>
 unsigned NeedsMet(std::basic_string_view<Char> line, std::size_t begin, std::size_t digits_begin,
                   std::size_t end, bool family_given) {
@@ -424,7 +438,8 @@ unsigned NeedsMet(std::basic_string_view<Char> line, std::size_t begin, std::siz
   };
   return met(kReadAnywhere, true) | met(kGivenFamily, family_given) |
          met(kNameFamilyBefore, (needs & kNameFamilyBefore) && NameFamilyBefore(line, begin)) |
-         met(kLabelBefore, (needs & kLabelBefore) && LabelWordBefore(line, begin));
+         met(kLabelBefore,
+             (needs & kLabelBefore) && LabelWordBefore(line, LineBegin(line, begin), begin));
 }
 
 // A quote at `i` after a b or B: a Python bytes literal, which the reader reads with the whole
@@ -483,11 +498,10 @@ std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std:
   }
   return at;
 }
-
 // Most blocks hold too few bytes to complete a run, and no ID: their words only change the
 // runs, which are followed here from the masks at once, as the search word by word would
-// leave them. kWordByWord where a run could complete or a 0x could make a byte.
-enum class Followed { kWordByWord, kFollowed, kWholeLine };
+// leave them. kWordByWord where a run could complete, or a character looked at may matter.
+enum class Followed { kWordByWord, kFollowed };
 
 // Whether `bits` has at least `count` set, a bit at a time: the count asked is a few at most,
 // and the baseline x86-64 that Orvik is built for has no instruction that counts them.
@@ -512,8 +526,8 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
   for (Bits left = looked; left != 0; left &= left - 1) {
     const auto bit = FirstBit(left);
     const std::size_t i = base + bit;
-    if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii)) return Followed::kWholeLine;
-    if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
+    if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii) ||
+        (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins))) {
       return Followed::kWordByWord;
     }
   }
@@ -530,8 +544,20 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
   return Followed::kFollowed;
 }
 
+// Where the search stops: the first word or character that may complete a code, and how its
+// line is to be read for it.
+enum class Reading {
+  kFromName,          // a name's ID with no other reading, at `at`
+  kFromTokensBefore,  // any other word that is read whole, at `at`
+  kWholeLine,         // a run of bytes, a bytes literal or anything but ASCII, at `at`
+};
+struct Place {
+  std::size_t at = 0;
+  Reading reading = Reading::kWholeLine;
+};
+
 template <typename Char>
-std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
+std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_given) {
   // A run of bytes is either all in hex or all in decimal (a list), with no other word between
   // them: a word that fits neither breaks both.
   Run hex_bytes;
@@ -540,49 +566,17 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     hex_bytes.Add(false);
     decimal_bytes.Add(false);
   };
-  // The outermost bracket still open before `at`, if any: a word that completes a code inside
-  // brackets is read from there, as a whole (a list, an object). Only a line with a code is
-  // looked at for its brackets.
-  const auto open_bracket_before = [&](std::size_t at) -> std::optional<std::size_t> {
-    std::size_t depth = 0;
-    std::size_t outermost_open = 0;
-    for (std::size_t block = 0; block < at; block += kBlockChars) {
-      Bits brackets = Classify<Masks::kBrackets>(line, block).brackets & Below(at - block);
-      for (; brackets != 0; brackets &= brackets - 1) {
-        const std::size_t k = block + FirstBit(brackets);
-        const unsigned flags = FlagsOf(line[k]);
-        if ((flags & kOpen) && depth++ == 0) outermost_open = k;
-        if ((flags & kClose) && depth > 0) --depth;
-      }
-    }
-    if (depth == 0) return std::nullopt;
-    return outermost_open;
-  };
-  const auto start_before = [&](std::size_t at) {
-    return TokensBefore(line, open_bracket_before(at).value_or(at), kTokensBehind);
-  };
-  // A name's ID with no other reading: read from its family code, which needs no label nor
-  // the brackets around it; from the name it may be glued on where a mark stands before the
-  // family (1.28.E33966040000), which the name's shape looks at.
-  const auto name_start = [&](std::size_t id) {
-    const std::size_t family = TokensBefore(line, id, kNameTokensBeforeId);
-    const bool mark_before =
-        family > 0 &&
-        KindOf(static_cast<std::make_unsigned_t<Char>>(line[family - 1])) == CharKind::kMark;
-    return mark_before ? TokensBefore(line, family, kGluedOnTokens) : family;
-  };
   const std::size_t size = line.size();
-  constexpr std::size_t kNone = ~std::size_t{0};
 
-  // The word [i, end), hex or decimal as `all` says of its digits from `digits_begin`: where
-  // the search is to begin when it completes a code, else kNone.
-  const auto judge = [&](std::size_t i, std::size_t end, unsigned all, std::size_t digits_begin) {
+  // The word [i, end), hex or decimal as `all` says of its digits from `digits_begin`: a place
+  // when it may complete a code.
+  const auto judge = [&](std::size_t i, std::size_t end, unsigned all,
+                         std::size_t digits_begin) -> std::optional<Place> {
     const std::size_t digits = end - digits_begin;
     if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
       const unsigned met = NeedsMet(line, i, digits_begin, end, family_given);
-      // A name's ID, and no other reading of it: read from just before the name.
-      if (met == kNameFamilyBefore) return name_start(i);
-      if (met != 0) return start_before(i);
+      if (met == kNameFamilyBefore) return Place{i, Reading::kFromName};
+      if (met != 0) return Place{i, Reading::kFromTokensBefore};
     }
     // A run of bytes is read with the whole line: the reader's run may begin at any word up
     // to a run's room of items before its bytes (i::::::::::::8: 3 0 0 6 0 E 9), and where it
@@ -590,12 +584,12 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     const bool hex_run = hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits);
     const bool decimal_run =
         decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits);
-    if (hex_run || decimal_run) return std::size_t{0};
-    return kNone;
+    if (hex_run || decimal_run) return Place{i, Reading::kWholeLine};
+    return std::nullopt;
   };
-  // A word a character at a time, where the bits do not settle it: one after 0x, or one longer
-  // than a block. Sets `end`.
-  const auto judge_by_characters = [&](std::size_t i, std::size_t& end) {
+  // A word a character at a time, where the bits do not settle it: one that fills a block, 0x
+  // or not. Sets `end`.
+  const auto judge_by_characters = [&](std::size_t i, std::size_t& end) -> std::optional<Place> {
     unsigned all = kHex | kDecimal;
     end = i;
     for (unsigned next = FlagsOf(line[i]); (next & kWord) != 0; next = FlagsOf(line[end])) {
@@ -609,7 +603,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
       all = kHex;
       for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
     }
-    if (OpensBytesLiteral(line, end)) return std::size_t{0};
+    if (OpensBytesLiteral(line, end)) return Place{i, Reading::kWholeLine};
     return judge(i, end, all, digits_begin);
   };
 
@@ -622,8 +616,7 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
       const auto last_begins = static_cast<std::size_t>(kBlockChars - std::countl_one(word));
       if (last_begins == 0) {
         std::size_t end = 0;
-        const std::size_t start = judge_by_characters(base, end);
-        if (start != kNone) return start;
+        if (const auto place = judge_by_characters(base, end)) return place;
         base = end;
         continue;
       }
@@ -642,14 +635,11 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
     const Bits id_ends = hex_ends & (RunsOfAnId(word) << 1);
     const Bits breaks = (carried & word & ~block.hex) | ((hex_ends & ~byte_ends & ~id_ends) >> 1);
     const Bits looked = block.looked & Below(next_base - base);
-    if (id_ends == 0) {
-      const Followed followed = FollowRunsAtOnce(line, base, word, begins, byte_ends, breaks,
-                                                 looked, block.decimal, hex_bytes, decimal_bytes);
-      if (followed == Followed::kWholeLine) return 0;
-      if (followed == Followed::kFollowed) {
-        base = next_base;
-        continue;
-      }
+    if (id_ends == 0 &&
+        FollowRunsAtOnce(line, base, word, begins, byte_ends, breaks, looked, block.decimal,
+                         hex_bytes, decimal_bytes) == Followed::kFollowed) {
+      base = next_base;
+      continue;
     }
     Bits events = byte_ends | id_ends | looked;
     std::size_t from = 0;  // the bits before it are looked at
@@ -659,30 +649,68 @@ std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
       if ((breaks & Below(bit) & ~Below(from)) != 0) break_runs();
       from = bit;
       const std::size_t i = base + bit;
-      if (OpensBytesLiteral(line, i)) return 0;
+      const bool looked_at = (looked >> bit) & 1;  // a quote among them
+      if (looked_at && OpensBytesLiteral(line, i)) return Place{i, Reading::kWholeLine};
       if ((hex_ends >> bit) & 1) {
         // Past a word of hex digits alone; a word of hex digits may end the line.
         const auto begin = LastBit(begins & Below(bit));
         const Bits digits = Below(bit) & ~Below(begin);
         const unsigned all = kHex | ((block.decimal & digits) == digits ? unsigned{kDecimal} : 0u);
-        const std::size_t start = judge(base + begin, i, all, base + begin);
-        if (start != kNone) return start;
+        if (const auto place = judge(base + begin, i, all, base + begin)) return place;
         if (i == size) break;
       }
-      if (FlagsOf(line[i]) & kNotAscii) return 0;
+      if (!looked_at) continue;
+      if (FlagsOf(line[i]) & kNotAscii) return Place{i, Reading::kWholeLine};
       if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
-        // 0x and more of the word.
-        std::size_t end = 0;
-        const std::size_t start = judge_by_characters(i - 1, end);
-        if (start != kNone) return start;
-        from = end - base;
+        // 0x and more of the word, which ends in the block: its digits are hex or it is none.
+        const auto end = FirstBit(~word & ~Below(bit + 1));
+        const Bits digits = Below(end) & ~Below(bit + 1);
+        if (OpensBytesLiteral(line, base + end)) return Place{i - 1, Reading::kWholeLine};
+        const unsigned all = (block.hex & digits) == digits ? unsigned{kHex} : 0u;
+        if (const auto place = judge(i - 1, base + end, all, i + 1)) return place;
+        from = end;
         events &= ~Below(from);
       }
     }
     if ((breaks & ~Below(from)) != 0) break_runs();
     base = next_base;
   }
-  return size;
+  return std::nullopt;
+}
+
+// Where the line is read from for the code at `place`: a name from its family code, any
+// other word a dozen tokens before it or before the outermost bracket still open there (a
+// list, an object), and the rest from the line's start.
+template <typename Char>
+std::size_t StartOf(std::basic_string_view<Char> line, Place place) {
+  if (place.reading == Reading::kWholeLine) return 0;
+  if (place.reading == Reading::kFromName) {
+    // From the name it may be glued on where a mark stands before the family
+    // (1.28.E33966040000), which the name's shape looks at.
+    const std::size_t family = TokensBefore(line, place.at, kNameTokensBeforeId);
+    const bool mark_before =
+        family > 0 &&
+        KindOf(static_cast<std::make_unsigned_t<Char>>(line[family - 1])) == CharKind::kMark;
+    return mark_before ? TokensBefore(line, family, kGluedOnTokens) : family;
+  }
+  std::size_t depth = 0;
+  std::size_t outermost_open = place.at;
+  for (std::size_t block = 0; block < place.at; block += kBlockChars) {
+    Bits brackets = Classify<Masks::kBrackets>(line, block).brackets & Below(place.at - block);
+    for (; brackets != 0; brackets &= brackets - 1) {
+      const std::size_t k = block + FirstBit(brackets);
+      const unsigned flags = FlagsOf(line[k]);
+      if ((flags & kOpen) && depth++ == 0) outermost_open = k;
+      if ((flags & kClose) && depth > 0) --depth;
+    }
+  }
+  return TokensBefore(line, depth > 0 ? outermost_open : place.at, kTokensBehind);
+}
+
+template <typename Char>
+std::size_t SearchStart(std::basic_string_view<Char> line, bool family_given) {
+  const std::optional<Place> place = FirstPlace(line, family_given);
+  return place ? StartOf(line, *place) : line.size();
 }
 
 }  // namespace
@@ -693,6 +721,15 @@ std::size_t RomCodeSearchStart(std::string_view line, bool family_given) {
 
 std::size_t RomCodeSearchStart(std::u16string_view line, bool family_given) {
   return SearchStart(line, family_given);
+}
+
+std::optional<RomCodeLineStart> RomCodeSearchLines(std::string_view lines, bool family_given) {
+  std::optional<Place> place = FirstPlace(lines, family_given);
+  if (!place) return std::nullopt;
+  const std::size_t begin = LineBegin(lines, place->at);
+  const std::size_t end = std::min(lines.find('\n', place->at), lines.size());
+  place->at -= begin;
+  return RomCodeLineStart{begin, end, StartOf(lines.substr(begin, end - begin), *place)};
 }
 
 }  // namespace orvik

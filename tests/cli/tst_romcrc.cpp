@@ -167,6 +167,13 @@ std::string LineTooLong(int line) {
          ": longer than 4096 bytes; romcrc --scan reads lines of any length\n";
 }
 
+// `count` times the same line.
+std::string Lines(std::size_t count, std::string_view line) {
+  std::string lines;
+  for (std::size_t n = 0; n < count; ++n) lines += line;
+  return lines;
+}
+
 const std::string kCode = "28 1D 3C 6B 05 00 00 9B";
 const std::string kFamily = "  DS18B20";  // the name of family 28, after the verdict
 const std::string kPlain = kCode + kFamily + "\n";
@@ -462,6 +469,17 @@ std::vector<AnswerRow> AnswerRows() {
        "line 1, character 7: 28 1D 3C 6B 05 00 00 9B  check byte right  DS18B20\n"
        "line 1, character 36: " +
            kPlain + "line 1, character 56: 28 E3 39 66 04 00 00 1E  DS18B20\n",
+       none,
+       kAllRight},
+      {"scan: lines passed over many at a time, counted across reads; CRLF; the last line "
+       "without its break",
+       {"--scan"},
+       Lines(1499, "nothing to see, 12 ab cd\n") + "ROM = 28 1D 3C\r\n6B 05 00 00 9B\r\n" +
+           "slave 28.2e2bb8569d80 crc 39\r\n" + Lines(2000, "nothing to see, 12 ab cd\n") +
+           "id 281d3c6b050000",
+       "line 1502, character 7: 28 80 9D 56 B8 2B 2E 39  check byte right  DS18B20\n"
+       "line 3503, character 4: " +
+           kPlain,
        none,
        kAllRight},
       {"scan: no code at all is no error",

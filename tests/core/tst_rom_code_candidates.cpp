@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <orvik/core/rom_code_reader.h>
@@ -130,6 +133,108 @@ const std::vector<std::string> kLines = {
     "",
 };
 
+// Words of logs, hex-looking English words, numbers and marks around codes in the notations
+// of the real lines, cut from them at random places.
+std::string RandomLine(std::mt19937& random) {
+  static const std::vector<std::string> words = {"the",
+                                                 "add",
+                                                 "be",
+                                                 "of",
+                                                 "crc",
+                                                 "Data",
+                                                 "slave",
+                                                 "DS18B20",
+                                                 "12",
+                                                 "4.118123",
+                                                 "0x",
+                                                 "[",
+                                                 "]",
+                                                 "(",
+                                                 ")",
+                                                 "{",
+                                                 "}",
+                                                 "'",
+                                                 "\"",
+                                                 ":",
+                                                 "=",
+                                                 ",",
+                                                 ";",
+                                                 "/",
+                                                 "-",
+                                                 ".",
+                                                 "#",
+                                                 "28",
+                                                 "1D",
+                                                 "ff",
+                                                 "0x5",
+                                                 "9",
+                                                 "250",
+                                                 "cafe",
+                                                 "b",
+                                                 "e0",
+                                                 "beef",
+                                                 "  ",
+                                                 "\t",
+                                                 "Id",
+                                                 "w1_bus_master1"};
+  const auto pick = [&](std::size_t n) {
+    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+  };
+  std::string line;
+  const std::size_t count = pick(14);
+  for (std::size_t k = 0; k < count; ++k) {
+    line += words[pick(words.size())];
+    if (pick(2) == 0) line += ' ';
+  }
+  const std::string& code = kLines[pick(kLines.size())];
+  if (pick(2) == 0) {
+    line += code;
+  } else {
+    const std::size_t from = pick(code.size() + 1);
+    line += code.substr(from, pick(code.size() - from + 1));
+  }
+  for (std::size_t k = 0; k < count; ++k) line += ' ' + words[pick(words.size())];
+  return line;
+}
+
+// The search over many lines against each line alone, walked as romcrc --scan walks a log:
+// every line it passes over has no place alone, and each line it stops at is read from where
+// the line alone would be, or whole: a run of bytes may go on from the line before, and
+// complete earlier. Empty when they agree.
+std::string LinesDisagreement(std::string_view text, bool family_given) {
+  const auto alone = [&](std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return std::pair{orvik::RomCodeSearchStart(line, family_given), line.size()};
+  };
+  while (!text.empty()) {
+    const auto found = orvik::RomCodeSearchLines(text, family_given);
+    const std::size_t passed = found ? found->begin : text.size();
+    if (found && passed > 0 && text[passed - 1] != '\n') {
+      return "not at a line's start: " + std::string(text);
+    }
+    for (std::size_t at = 0; at < passed;) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      const std::string_view line = text.substr(at, end - at);
+      if (const auto [start, size] = alone(line); start != size) {
+        return "passed over \"" + std::string(line) + '"';
+      }
+      at = end + 1;
+    }
+    if (!found) return {};
+    if (found->end != std::min(text.find('\n', found->begin), text.size())) {
+      return "not to the line's end: " + std::string(text);
+    }
+    const std::string_view line = text.substr(found->begin, found->end - found->begin);
+    const auto [start, size] = alone(line);
+    if (found->start != 0 && found->start != start) {
+      return "\"" + std::string(line) + "\" from " + std::to_string(found->start) + ", alone " +
+             (start == size ? "no place" : "from " + std::to_string(start));
+    }
+    text.remove_prefix(std::min(found->end + 1, text.size()));
+  }
+  return {};
+}
+
 }  // namespace
 
 // With a family for bare IDs, and with bare numbers taken whatever their check byte, as the
@@ -204,73 +309,59 @@ TEST(RomCodeCandidates, LineWithoutCandidatesIsPassedOver) {
   }
 }
 
-// Seeded: words of logs, hex-looking English words, numbers and marks around codes in the
-// notations of the real lines, cut from them at random places.
+// Seeded.
 TEST(RomCodeCandidates, RandomLinesFindTheSameFromTheStart) {
-  const std::vector<std::string> words = {"the",
-                                          "add",
-                                          "be",
-                                          "of",
-                                          "crc",
-                                          "Data",
-                                          "slave",
-                                          "DS18B20",
-                                          "12",
-                                          "4.118123",
-                                          "0x",
-                                          "[",
-                                          "]",
-                                          "(",
-                                          ")",
-                                          "{",
-                                          "}",
-                                          "'",
-                                          "\"",
-                                          ":",
-                                          "=",
-                                          ",",
-                                          ";",
-                                          "/",
-                                          "-",
-                                          ".",
-                                          "#",
-                                          "28",
-                                          "1D",
-                                          "ff",
-                                          "0x5",
-                                          "9",
-                                          "250",
-                                          "cafe",
-                                          "b",
-                                          "e0",
-                                          "beef",
-                                          "  ",
-                                          "\t",
-                                          "Id",
-                                          "w1_bus_master1"};
   std::mt19937 random(20261222);
-  const auto pick = [&](std::size_t n) {
-    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
-  };
   orvik::FindOptions any_check_byte;
   any_check_byte.bare_needs_right_check = false;
   constexpr int kLinesToTry = 3000;
   for (int n = 0; n < kLinesToTry; ++n) {
-    std::string line;
-    const std::size_t count = pick(14);
-    for (std::size_t k = 0; k < count; ++k) {
-      line += words[pick(words.size())];
-      if (pick(2) == 0) line += ' ';
-    }
-    const std::string& code = kLines[pick(kLines.size())];
-    if (pick(2) == 0) {
-      line += code;
-    } else {
-      const std::size_t from = pick(code.size() + 1);
-      line += code.substr(from, pick(code.size() - from + 1));
-    }
-    for (std::size_t k = 0; k < count; ++k) line += ' ' + words[pick(words.size())];
+    const std::string line = RandomLine(random);
     ASSERT_EQ(Disagreement(line), "");
     ASSERT_EQ(Disagreement(line, any_check_byte), "");
+  }
+}
+
+// The real lines and random ones, as a log: ended by LF and by CRLF, a family given or not.
+TEST(RomCodeCandidates, ManyLinesAtOnceStopWhereEachLineAloneWould) {
+  std::mt19937 random(20261225);
+  std::vector<std::string> lines = kLines;
+  constexpr int kRandomLines = 2000;
+  for (int n = 0; n < kRandomLines; ++n) lines.push_back(RandomLine(random));
+  for (const char* line_break : {"\n", "\r\n"}) {
+    std::string text;
+    for (const std::string& line : lines) text += line + line_break;
+    for (const bool family_given : {false, true}) {
+      SCOPED_TRACE(std::string(line_break == std::string("\n") ? "LF" : "CRLF") +
+                   (family_given ? ", a family given" : ""));
+      EXPECT_EQ(LinesDisagreement(text, family_given), "");
+      EXPECT_EQ(LinesDisagreement(text.substr(0, text.size() - 1), family_given), "");
+    }
+  }
+}
+
+TEST(RomCodeCandidates, ManyLinesAtOnce) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<orvik::RomCodeLineStart> expected;
+  } rows[] = {
+      {"lines without a code: none", "Searching the 1-Wire LAN\nnothing found\n", std::nullopt},
+      {"the line with a code, from its name's family code",
+       "boot\n\nslave 28.2e2bb8569d80 crc 39\nmore\n", orvik::RomCodeLineStart{6, 34, 6}},
+      {"a run of bytes on from the line before: read whole, though alone it holds none",
+       "ROM = 28 1D 3C\n6B 05 00 00 9B\n", orvik::RomCodeLineStart{15, 29, 0}},
+      {"a label in the line before is not the ID's", "\"Id\":\n\"011543E249BA\"\n", std::nullopt},
+      {"the last line without its line break", "nothing\nid 281d3c6b050000",
+       orvik::RomCodeLineStart{8, 25, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto found = orvik::RomCodeSearchLines(row.text, false);
+    ASSERT_EQ(found.has_value(), row.expected.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->begin, row.expected->begin);
+    EXPECT_EQ(found->end, row.expected->end);
+    EXPECT_EQ(found->start, row.expected->start);
   }
 }

@@ -253,8 +253,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(orvik::FindRomCodes(text, everything).empty());
   }
 
-  // The reader reads UTF-8 as it is: valid UTF-8 reads as its UTF-16 does.
+  // The search over many lines at once, as romcrc --scan walks a log, passes over only lines
+  // where the search of the line alone finds no place, and reads the line it stops at from
+  // where that search would, or whole (a run of bytes may go on from the line before).
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (const bool family_given : {false, true}) {
+    for (std::string_view rest = bytes; !rest.empty();) {
+      const auto line_end = [&](std::size_t at) {
+        return std::min(rest.find('\n', at), rest.size());
+      };
+      const auto found = orvik::RomCodeSearchLines(rest, family_given);
+      const std::size_t passed = found ? found->begin : rest.size();
+      for (std::size_t at = 0; at < passed; at = line_end(at) + 1) {
+        const std::string_view line = rest.substr(at, line_end(at) - at);
+        Require(orvik::RomCodeSearchStart(line, family_given) == line.size());
+      }
+      if (!found) break;
+      Require((passed == 0 || rest[passed - 1] == '\n') && found->end == line_end(passed));
+      const std::string_view line = rest.substr(passed, found->end - passed);
+      Require(found->start == 0 || found->start == orvik::RomCodeSearchStart(line, family_given));
+      rest.remove_prefix(std::min(found->end + 1, rest.size()));
+    }
+  }
+
+  // The reader reads UTF-8 as it is: valid UTF-8 reads as its UTF-16 does.
   if (!orvik::FindUtf8Fault(bytes)) {
     Require(
         SameReading(orvik::ReadOneRomCode(bytes, options), orvik::ReadOneRomCode(text, options)));

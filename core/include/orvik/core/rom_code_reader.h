@@ -104,4 +104,16 @@ RomCodeTextResult ReadRomCodeText(std::u16string_view text);
 std::size_t RomCodeSearchStart(std::string_view line, bool family_given);
 std::size_t RomCodeSearchStart(std::u16string_view line, bool family_given);
 
+// The same test over many lines at once, each ended by \n: the first line in which it finds a
+// place for a code, and where in it to begin, as it would in that line alone; or 0 where a run
+// of bytes that goes on from the line before completes first. The lines before it hold none.
+// Most lines of a log hold no code, and are passed over 64 characters at a time, never cut out
+// one by one.
+struct RomCodeLineStart {
+  std::size_t begin = 0;  // of the line, in the text
+  std::size_t end = 0;    // at its \n, or the text's end; any CR before the \n included
+  std::size_t start = 0;  // in the line
+};
+std::optional<RomCodeLineStart> RomCodeSearchLines(std::string_view lines, bool family_given);
+
 }  // namespace orvik
