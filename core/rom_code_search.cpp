@@ -512,24 +512,53 @@ constexpr bool AtLeast(Bits bits, std::size_t count) {
   return true;
 }
 
+// Whether a run completes among the words that fit it and break it, with `words` before them:
+// a run's bytes in a row, with no break between. Mostly settled by the count of fits alone.
+constexpr bool RunCompletes(std::size_t words, Bits fits, Bits breaks) {
+  for (std::size_t needed = kFewestBytesOfARun - words; AtLeast(fits, needed);
+       needed = kFewestBytesOfARun) {
+    if (breaks == 0) return true;
+    const Bits before_break = Below(FirstBit(breaks));
+    if (AtLeast(fits & before_break, needed)) return true;
+    fits &= ~before_break;
+    breaks &= breaks - 1;
+  }
+  return false;
+}
+static_assert(RunCompletes(0, 0b111'1111, 0) && !RunCompletes(0, 0b1111'0111, 0b1000) &&
+              RunCompletes(4, 0b111, 0b1000) && !RunCompletes(4, 0b111'0000, 0b1000));
+
 template <typename Char>
 Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, Bits word,
-                          Bits begins, Bits byte_ends, Bits breaks, Bits looked, Bits decimal,
-                          Run& hex_bytes, Run& decimal_bytes) {
+                          Bits begins, Bits byte_ends, Bits breaks, Bits looked, Bits hex,
+                          Bits decimal, Run& hex_bytes, Run& decimal_bytes) {
   // The words that fit each run: hex bytes of up to two digits, decimal ones of up to three.
-  const Bits hex_fits = byte_ends & EndsOfWordsUpTo(begins, Token::kByteTextDigits);
-  const Bits decimal_fits = byte_ends & ((word & decimal) + begins) & ~word;
-  if (AtLeast(hex_fits, kFewestBytesOfARun - hex_bytes.words) ||
-      AtLeast(decimal_fits, kFewestBytesOfARun - decimal_bytes.words)) {
-    return Followed::kWordByWord;
-  }
+  Bits hex_fits = byte_ends & EndsOfWordsUpTo(begins, Token::kByteTextDigits);
+  Bits hex_breaks = breaks;
   for (Bits left = looked; left != 0; left &= left - 1) {
     const auto bit = FirstBit(left);
     const std::size_t i = base + bit;
-    if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii) ||
-        (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins))) {
-      return Followed::kWordByWord;
+    if (OpensBytesLiteral(line, i) || (FlagsOf(line[i]) & kNotAscii)) return Followed::kWordByWord;
+    if (!IsPrefixX(line[i]) || !XMakesPrefix(line, base, bit, word, begins)) continue;
+    // A 0x word, which ends in the block: its x breaks the runs in the masks. Of hex digits,
+    // it is a byte of a hex run when short, and may be read whole when long.
+    const auto end = FirstBit(~word & ~Below(bit + 1));
+    const Bits digits = Below(end) & ~Below(bit + 1);
+    if ((hex & digits) != digits) continue;
+    const std::size_t count = end - bit - 1;
+    if (count >= kFewestDigitsOfAWord) return Followed::kWordByWord;
+    if (count <= Token::kByteTextDigits) {
+      hex_fits |= Bits{1} << end;
+      hex_breaks &= ~(Bits{1} << bit);
     }
+  }
+  const Bits decimal_fits = byte_ends & ((word & decimal) + begins) & ~word;
+  // Any other word ends a run: a hex one a decimal run, a long one both.
+  hex_breaks |= byte_ends & ~hex_fits;
+  const Bits decimal_breaks = breaks | (byte_ends & ~decimal_fits);
+  if (RunCompletes(hex_bytes.words, hex_fits, hex_breaks) ||
+      RunCompletes(decimal_bytes.words, decimal_fits, decimal_breaks)) {
+    return Followed::kWordByWord;
   }
   // A run goes on from the last word that breaks it, or from before the block.
   const auto follow = [&](Run& run, Bits fits, Bits run_breaks) {
@@ -539,8 +568,8 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
     }
     for (; fits != 0; fits &= fits - 1) ++run.words;
   };
-  follow(hex_bytes, hex_fits, breaks | (byte_ends & ~hex_fits));
-  follow(decimal_bytes, decimal_fits, breaks | (byte_ends & ~decimal_fits));
+  follow(hex_bytes, hex_fits, hex_breaks);
+  follow(decimal_bytes, decimal_fits, decimal_breaks);
   return Followed::kFollowed;
 }
 
@@ -636,8 +665,8 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
     const Bits breaks = (carried & word & ~block.hex) | ((hex_ends & ~byte_ends & ~id_ends) >> 1);
     const Bits looked = block.looked & Below(next_base - base);
     if (id_ends == 0 &&
-        FollowRunsAtOnce(line, base, word, begins, byte_ends, breaks, looked, block.decimal,
-                         hex_bytes, decimal_bytes) == Followed::kFollowed) {
+        FollowRunsAtOnce(line, base, word, begins, byte_ends, breaks, looked, block.hex,
+                         block.decimal, hex_bytes, decimal_bytes) == Followed::kFollowed) {
       base = next_base;
       continue;
     }
