@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <orvik/core/text_characters.h>
@@ -15,6 +16,11 @@ namespace {
 
 constexpr char kLineBreak = '\n';
 constexpr char kCarriageReturn = '\r';
+
+bool IsRegularFile(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 }  // namespace
 
@@ -50,11 +56,12 @@ LineReader::LineReader(int fd, std::size_t max_bytes, std::function<void()> befo
     : fd_(fd),
       max_bytes_(max_bytes),
       before_wait_(std::move(before_wait)),
+      reads_wait_(!IsRegularFile(fd)),
       long_lines_(long_lines),
       buffer_(buffer_bytes) {}
 
 LineReader::Fill LineReader::Refill() {
-  before_wait_();
+  if (reads_wait_) before_wait_();
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
     if (got < 0 && errno == EINTR) continue;

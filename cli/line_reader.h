@@ -34,8 +34,8 @@ class LineReader {
  public:
   static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
-  // before_wait runs before each read that may wait for more input. Each read(2) asks for
-  // buffer_bytes at most.
+  // before_wait runs before each read that may wait for more input: any read but a regular
+  // file's, which has all its input at hand. Each read(2) asks for buffer_bytes at most.
   LineReader(int fd, std::size_t max_bytes, std::function<void()> before_wait,
              LongLines long_lines = LongLines::kCut, std::size_t buffer_bytes = kBufferBytes);
   LineReader(const LineReader&) = delete;
@@ -59,6 +59,7 @@ class LineReader {
   int fd_;
   std::size_t max_bytes_;
   std::function<void()> before_wait_;
+  bool reads_wait_;
   LongLines long_lines_;
   int error_ = 0;
   std::size_t begin_ = 0;

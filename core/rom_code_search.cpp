@@ -212,14 +212,20 @@ struct LaneFlags {
   bool looked = false;
   bool bracket = false;
 };
+// Whether c is in [first, first + count), in the one signed compare that SSE2 has: moved by
+// first and by the sign bit, the range is the lowest signed bytes.
+constexpr std::uint8_t kSignBit = 0x80;
+constexpr bool InRange(std::uint8_t c, std::uint8_t first, std::uint8_t count) {
+  const auto moved = static_cast<std::uint8_t>(c - (first ^ kSignBit));
+  return static_cast<std::int8_t>(moved) <
+         static_cast<std::int8_t>(static_cast<std::uint8_t>(count ^ kSignBit));
+}
 constexpr LaneFlags LaneFlagsOf(std::uint8_t c) {
-  const auto digit = static_cast<std::uint8_t>(c - '0');
   const auto lower = static_cast<std::uint8_t>(c | kCaseBit);
-  const auto letter = static_cast<std::uint8_t>(lower - 'a');
   const auto folded = static_cast<std::uint8_t>(c & ~kCaseBit);
-  const bool decimal = digit < kDecimalDigits;
-  return {.word = decimal || letter < kLetters || c == '_',
-          .hex = decimal || letter < kHexLetters,
+  const bool decimal = InRange(c, '0', kDecimalDigits);
+  return {.word = decimal || InRange(lower, 'a', kLetters) || c == '_',
+          .hex = decimal || InRange(lower, 'a', kHexLetters),
           .decimal = decimal,
           .looked = c >= kFirstNonAscii || c == '\'' || c == '"' || c == '`' || lower == 'x',
           .bracket = folded == '[' || folded == ']' || (c | 1) == ')'};
@@ -248,7 +254,9 @@ Block Classify(std::string_view line, std::size_t from) {
   constexpr std::size_t kLanes = sizeof(__m128i);
   const auto all = [](unsigned c) { return _mm_set1_epi8(static_cast<char>(c)); };
   // Unsigned a <= b, which SSE2 has no compare for.
-  const auto at_most = [](__m128i a, __m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(a, b), a); };
+  const auto in_range = [&](__m128i c, std::uint8_t first, std::uint8_t count) {
+    return _mm_cmpgt_epi8(all(count ^ kSignBit), _mm_sub_epi8(c, all(first ^ kSignBit)));
+  };
   const auto either = [](__m128i a, __m128i b) { return _mm_or_si128(a, b); };
   const auto is = [&](__m128i c, char of) { return _mm_cmpeq_epi8(c, all(of)); };
   Block block;
@@ -261,10 +269,9 @@ Block Classify(std::string_view line, std::size_t from) {
     };
     if constexpr (kMasks == Masks::kWords) {
       const __m128i lower = either(c, all(kCaseBit));
-      const __m128i letter = _mm_sub_epi8(lower, all('a'));
-      const __m128i decimal = at_most(_mm_sub_epi8(c, all('0')), all(kDecimalDigits - 1));
-      const __m128i hex = either(decimal, at_most(letter, all(kHexLetters - 1)));
-      const __m128i word = either(either(decimal, at_most(letter, all(kLetters - 1))), is(c, '_'));
+      const __m128i decimal = in_range(c, '0', kDecimalDigits);
+      const __m128i hex = either(decimal, in_range(lower, 'a', kHexLetters));
+      const __m128i word = either(either(decimal, in_range(lower, 'a', kLetters)), is(c, '_'));
       const __m128i quote = either(either(is(c, '\''), is(c, '"')), is(c, '`'));
       // c's own top bit: beyond ASCII.
       const __m128i looked = either(quote, either(is(lower, 'x'), c));
