@@ -519,6 +519,16 @@ constexpr bool AtLeast(Bits bits, std::size_t count) {
   return true;
 }
 
+// The 0x word whose x is at `bit` and which ends in the block: where it ends, and its digits.
+struct DigitsAfterX {
+  std::size_t end;
+  Bits digits;
+};
+constexpr DigitsAfterX DigitsAfterXAt(Bits word, std::size_t bit) {
+  const auto end = FirstBit(~word & ~Below(bit + 1));
+  return {end, Below(end) & ~Below(bit + 1)};
+}
+
 // Whether a run completes among the words that fit it and break it, with `words` before them:
 // a run's bytes in a row, with no break between. Mostly settled by the count of fits alone.
 constexpr bool RunCompletes(std::size_t words, Bits fits, Bits breaks) {
@@ -549,8 +559,7 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
     if (!IsPrefixX(line[i]) || !XMakesPrefix(line, base, bit, word, begins)) continue;
     // A 0x word, which ends in the block: its x breaks the runs in the masks. Of hex digits,
     // it is a byte of a hex run when short, and may be read whole when long.
-    const auto end = FirstBit(~word & ~Below(bit + 1));
-    const Bits digits = Below(end) & ~Below(bit + 1);
+    const auto [end, digits] = DigitsAfterXAt(word, bit);
     if ((hex & digits) != digits) continue;
     const std::size_t count = end - bit - 1;
     if (count >= kFewestDigitsOfAWord) return Followed::kWordByWord;
@@ -582,14 +591,14 @@ Followed FollowRunsAtOnce(std::basic_string_view<Char> line, std::size_t base, B
 
 // Where the search stops: the first word or character that may complete a code, and how its
 // line is to be read for it.
-enum class Reading {
-  kFromName,          // a name's ID with no other reading, at `at`
-  kFromTokensBefore,  // any other word that is read whole, at `at`
-  kWholeLine,         // a run of bytes, a bytes literal or anything but ASCII, at `at`
+enum class ReadFrom {
+  kFamilyCode,    // a name's ID with no other reading, at `at`
+  kTokensBefore,  // any other word that is read whole, at `at`
+  kLineStart,     // a run of bytes, a bytes literal or anything but ASCII, at `at`
 };
 struct Place {
   std::size_t at = 0;
-  Reading reading = Reading::kWholeLine;
+  ReadFrom from = ReadFrom::kLineStart;
 };
 
 template <typename Char>
@@ -611,8 +620,8 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
     const std::size_t digits = end - digits_begin;
     if ((all & kHex) != 0 && digits >= kFewestDigitsOfAWord) {
       const unsigned met = NeedsMet(line, i, digits_begin, end, family_given);
-      if (met == kNameFamilyBefore) return Place{i, Reading::kFromName};
-      if (met != 0) return Place{i, Reading::kFromTokensBefore};
+      if (met == kNameFamilyBefore) return Place{i, ReadFrom::kFamilyCode};
+      if (met != 0) return Place{i, ReadFrom::kTokensBefore};
     }
     // A run of bytes is read with the whole line: the reader's run may begin at any word up
     // to a run's room of items before its bytes (i::::::::::::8: 3 0 0 6 0 E 9), and where it
@@ -620,7 +629,7 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
     const bool hex_run = hex_bytes.Add((all & kHex) != 0 && digits <= Token::kByteTextDigits);
     const bool decimal_run =
         decimal_bytes.Add((all & kDecimal) != 0 && digits <= kMaxDecimalByteDigits);
-    if (hex_run || decimal_run) return Place{i, Reading::kWholeLine};
+    if (hex_run || decimal_run) return Place{i, ReadFrom::kLineStart};
     return std::nullopt;
   };
   // A word a character at a time, where the bits do not settle it: one that fills a block, 0x
@@ -639,7 +648,7 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
       all = kHex;
       for (std::size_t k = digits_begin; k < end; ++k) all &= FlagsOf(line[k]);
     }
-    if (OpensBytesLiteral(line, end)) return Place{i, Reading::kWholeLine};
+    if (OpensBytesLiteral(line, end)) return Place{i, ReadFrom::kLineStart};
     return judge(i, end, all, digits_begin);
   };
 
@@ -686,7 +695,7 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
       from = bit;
       const std::size_t i = base + bit;
       const bool looked_at = (looked >> bit) & 1;  // a quote among them
-      if (looked_at && OpensBytesLiteral(line, i)) return Place{i, Reading::kWholeLine};
+      if (looked_at && OpensBytesLiteral(line, i)) return Place{i, ReadFrom::kLineStart};
       if ((hex_ends >> bit) & 1) {
         // Past a word of hex digits alone; a word of hex digits may end the line.
         const auto begin = LastBit(begins & Below(bit));
@@ -696,12 +705,11 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
         if (i == size) break;
       }
       if (!looked_at) continue;
-      if (FlagsOf(line[i]) & kNotAscii) return Place{i, Reading::kWholeLine};
+      if (FlagsOf(line[i]) & kNotAscii) return Place{i, ReadFrom::kLineStart};
       if (IsPrefixX(line[i]) && XMakesPrefix(line, base, bit, word, begins)) {
         // 0x and more of the word, which ends in the block: its digits are hex or it is none.
-        const auto end = FirstBit(~word & ~Below(bit + 1));
-        const Bits digits = Below(end) & ~Below(bit + 1);
-        if (OpensBytesLiteral(line, base + end)) return Place{i - 1, Reading::kWholeLine};
+        const auto [end, digits] = DigitsAfterXAt(word, bit);
+        if (OpensBytesLiteral(line, base + end)) return Place{i - 1, ReadFrom::kLineStart};
         const unsigned all = (block.hex & digits) == digits ? unsigned{kHex} : 0u;
         if (const auto place = judge(i - 1, base + end, all, i + 1)) return place;
         from = end;
@@ -719,8 +727,8 @@ std::optional<Place> FirstPlace(std::basic_string_view<Char> line, bool family_g
 // list, an object), and the rest from the line's start.
 template <typename Char>
 std::size_t StartOf(std::basic_string_view<Char> line, Place place) {
-  if (place.reading == Reading::kWholeLine) return 0;
-  if (place.reading == Reading::kFromName) {
+  if (place.from == ReadFrom::kLineStart) return 0;
+  if (place.from == ReadFrom::kFamilyCode) {
     // From the name it may be glued on where a mark stands before the family
     // (1.28.E33966040000), which the name's shape looks at.
     const std::size_t family = TokensBefore(line, place.at, kNameTokensBeforeId);
