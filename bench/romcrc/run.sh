@@ -32,7 +32,20 @@ awk -v lines="$kLines" 'BEGIN {
     printf "[%5d.%06d] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39\n",
       100 + i / 1000, (i % 1000) * 1000
 }' >"$scratch/kernel.log"
+# A log of ordinary kernel lines of which one in ten is an attach line, each of another
+# device, with its check byte as the kernel prints it: right, since it attaches a slave only
+# then (the plain loop computes them); or, in the second log, wrong in 255 lines of 256, each
+# of which makes romcrc write an error line besides its answer.
 awk -v lines="$kLines" 'BEGIN {
+  for (i = 0; i < lines; i += 10) {
+    id = sprintf("%012x", i * 7919)
+    code = "28"
+    for (k = 11; k >= 1; k -= 2) code = code " " substr(id, k, 2)
+    print code " 00"
+  }
+}' | "$loop" | awk '{ print tolower($8) }' >"$scratch/attach_check_bytes"
+mixed_log() {
+  awk -v lines="$kLines" -v right="$1" -v check_bytes="$scratch/attach_check_bytes" 'BEGIN {
   n = split("usb 1-1: new high-speed USB device number 2 using xhci_hcd|" \
     "ACPI: PCI Root Bridge [PCI0] (domain 0000 [bus 00-ff])|" \
     "e1000e 0000:00:1f.6 eth0: NIC Link is Up 1000 Mbps Full Duplex, Flow Control: Rx/Tx|" \
@@ -44,19 +57,27 @@ awk -v lines="$kLines" 'BEGIN {
     "wlp2s0: associated with 3c:52:82:5a:6b:7c (signal -52 dBm)", other, "|")
   for (i = 0; i < lines; ++i) {
     stamp = sprintf("[%5d.%06d] ", 100 + i / 1000, (i % 1000) * 1000)
-    if (i % 10 == 0)
-      printf "%sw1_master_driver w1_bus_master1: Attaching one wire slave 28.%012x crc %02x\n",
-        stamp, i * 7919, i % 256
-    else
+    if (i % 10 == 0) {
+      if (right) getline check_byte <check_bytes
+      else check_byte = sprintf("%02x", i % 256)
+      printf "%sw1_master_driver w1_bus_master1: Attaching one wire slave 28.%012x crc %s\n",
+        stamp, i * 7919, check_byte
+    } else
       printf "%s%s\n", stamp, other[1 + i % n]
   }
-}' >"$scratch/mixed.log"
+}'
+}
+mixed_log 1 >"$scratch/mixed.log"
+mixed_log 0 >"$scratch/mixed_wrong.log"
 
 # The two programs agree on the clean lines before anything is timed; the loop knows no
 # family names.
 "$loop" <"$scratch/clean" >"$scratch/loop.out"
 "$romcrc" <"$scratch/clean" | sed 's/  DS18B20$//' >"$scratch/romcrc.out"
 cmp -s "$scratch/loop.out" "$scratch/romcrc.out" || { echo "romcrc and the loop disagree" >&2; exit 1; }
+# Every attach line's check byte is right in the first log: romcrc finds no fault in it.
+[ -z "$("$romcrc" --scan <"$scratch/mixed.log" 2>&1 >/dev/null)" ] ||
+  { echo "the log's check bytes are not all right" >&2; exit 1; }
 
 # name|what|command|input|against: each timed on its input, its ratio taken to the case named
 # last (a time against a time: below 1 is faster), none for the anchors themselves.
@@ -78,6 +99,8 @@ cases=(
   "grep_e_c|grep -oE in C, the same|env LC_ALL=C grep -oE $kPattern|mixed.log|grep_p"
   "cat|cat, the same (reading it at all)|cat|mixed.log|grep_p"
   "mixed|romcrc --scan, the same|$romcrc --scan|mixed.log|grep_p"
+  "grep_p_wrong|grep -oP, the same with wrong check bytes|env LC_ALL=C.UTF-8 grep -oP $kPattern|mixed_wrong.log|"
+  "mixed_wrong|romcrc --scan, the same|$romcrc --scan|mixed_wrong.log|grep_p_wrong"
 )
 if command -v rg >/dev/null; then
   cases+=("rg|ripgrep -o, the same|rg -o $kPattern|mixed.log|grep_p")
