@@ -33,12 +33,12 @@ awk -v lines="$kLines" 'BEGIN {
       100 + i / 1000, (i % 1000) * 1000
 }' >"$scratch/kernel.log"
 # A log of ordinary kernel lines of which one in ten is an attach line, each of another
-# device, with its check byte as the kernel prints it: right, since it attaches a slave only
+# device (its ID kept below 2^32, which awk's %x takes), with its check byte as the kernel prints it: right, since it attaches a slave only
 # then (the plain loop computes them); or, in the second log, wrong in 255 lines of 256, each
 # of which makes romcrc write an error line besides its answer.
 awk -v lines="$kLines" 'BEGIN {
   for (i = 0; i < lines; i += 10) {
-    id = sprintf("%012x", i * 7919)
+    id = sprintf("%012x", (i * 7919) % 4294967296)
     code = "28"
     for (k = 11; k >= 1; k -= 2) code = code " " substr(id, k, 2)
     print code " 00"
@@ -61,7 +61,7 @@ mixed_log() {
       if (right) getline check_byte <check_bytes
       else check_byte = sprintf("%02x", i % 256)
       printf "%sw1_master_driver w1_bus_master1: Attaching one wire slave 28.%012x crc %s\n",
-        stamp, i * 7919, check_byte
+        stamp, (i * 7919) % 4294967296, check_byte
     } else
       printf "%s%s\n", stamp, other[1 + i % n]
   }
