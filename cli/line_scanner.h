@@ -31,6 +31,7 @@ class LineScanner {
   // A whole line, between pieces of none, read from `start` on as the search over many lines
   // says (orvik::RomCodeSearchLines).
   void ScanFrom(std::string_view line, std::size_t start);
+  bool family_given() const { return options_.family.has_value(); }
 
  private:
   void Search(std::string_view text, std::size_t answered_before);

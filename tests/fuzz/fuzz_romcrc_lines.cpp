@@ -2,7 +2,9 @@
 // lines cut at their limit, lines in pieces, and the codes of each line found piece by piece.
 // Oracles: every line and piece is what splitting the input at its line breaks gives; a line
 // read whole finds what the finder finds in it; every code found has the verdict of the
-// bitwise CRC and lies within its line.
+// bitwise CRC and lies within its line; romcrc --scan's walk over the input, its lines
+// searched together or one by one, finds the same codes at the same places.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <orvik/core/rom_code_reader.h>
 #include <orvik/core/rom_crc.h>
 #include <orvik/core/text_characters.h>
+#include "input_scan.h"
 #include "line_reader.h"
 #include "line_scanner.h"
 #include "oracle.h"
@@ -96,7 +99,26 @@ struct Found {
   orvik::FoundRomCode code;
 };
 
-void CheckPieces(std::string_view input, std::size_t buffer, std::size_t piece) {
+// The codes found in the input by romcrc --scan's walk over it, its lines searched together
+// where the buffer holds them whole, or one by one.
+std::vector<Found> ScanFound(std::string_view input, std::size_t buffer, std::size_t piece,
+                             bool line_by_line) {
+  const int fd = FileOf(input);
+  romcrc::LineReader reader(
+      fd, piece, [] {}, romcrc::LongLines::kInPieces, buffer);
+  std::size_t number = 1;
+  std::vector<Found> found;
+  romcrc::LineScanner scanner({}, [&](std::size_t character, const orvik::FoundRomCode& code) {
+    found.push_back({number - 1, character, code});
+    return true;
+  });
+  romcrc::ScanInput(reader, scanner, number, {line_by_line, [] {}, [] { return false; }});
+  Require(reader.error() == 0 && number == SplitLines(input).size() + 1);
+  ::close(fd);
+  return found;
+}
+
+std::vector<Found> CheckPieces(std::string_view input, std::size_t buffer, std::size_t piece) {
   const std::vector<std::string_view> expected = SplitLines(input);
   const int fd = FileOf(input);
   romcrc::LineReader reader(
@@ -145,6 +167,14 @@ void CheckPieces(std::string_view input, std::size_t buffer, std::size_t piece) 
     }
   }
   Require(k == found.size());
+  return found;
+}
+
+bool SameFound(const std::vector<Found>& a, const std::vector<Found>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Found& x, const Found& y) {
+    return x.line == y.line && x.character == y.character && orvik::SameRomCode(x.code, y.code) &&
+           x.code.verdict == y.code.verdict;
+  });
 }
 
 }  // namespace
@@ -157,6 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + kParameterBytes,
                                size - kParameterBytes);
   CheckCutLines(input, buffer, cut);
-  CheckPieces(input, buffer, piece);
+  const std::vector<Found> found = CheckPieces(input, buffer, piece);
+  // romcrc --scan's walk finds the same, its lines searched together or one by one.
+  Require(SameFound(ScanFound(input, buffer, piece, true), found));
+  Require(SameFound(ScanFound(input, buffer, piece, false), found));
   return 0;
 }
