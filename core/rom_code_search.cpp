@@ -507,7 +507,8 @@ std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std:
 }
 // Most blocks hold too few bytes to complete a run, and no ID: their words only change the
 // runs, which are followed here from the masks at once, as the search word by word would
-// leave them. kWordByWord where a run could complete, or a character looked at may matter.
+// leave them. kWordByWord where a run completes, a 0x word may be read whole, or a quote or a
+// byte beyond ASCII may matter.
 enum class Followed { kWordByWord, kFollowed };
 
 // Whether `bits` has at least `count` set, a bit at a time: the count asked is a few at most,
