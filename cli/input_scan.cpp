@@ -54,8 +54,8 @@ void ScanBufferedLines(LineReader& reader, LineScanner& scanner, std::size_t& nu
       return;
     }
     number += CountLineBreaks(lines.substr(0, line->begin));
-    std::string_view bytes = lines.substr(line->begin, line->end - line->begin);
-    if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+    const std::string_view bytes =
+        WithoutCarriageReturn(lines.substr(line->begin, line->end - line->begin));
     scanner.ScanFrom(bytes, std::min(line->start, bytes.size()));
     const std::size_t taken = line->end + 1;
     reader.Take(taken);

@@ -24,6 +24,11 @@ bool IsRegularFile(int fd) {
 
 }  // namespace
 
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (line.ends_with(kCarriageReturn)) line.remove_suffix(1);
+  return line;
+}
+
 void BlankRun::Feed(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size() && blank_; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -84,7 +89,7 @@ LineReader::Fill LineReader::Refill() {
 // One byte more than the limit is kept, so that a CR that ends the line is not counted.
 InputLine LineReader::Finish(std::string_view bytes, bool longer) {
   InputLine line{bytes, longer, false};
-  if (!longer && bytes.ends_with(kCarriageReturn)) line.bytes.remove_suffix(1);
+  if (!longer) line.bytes = WithoutCarriageReturn(bytes);
   if (line.bytes.size() > max_bytes_) {
     line.too_long = true;
     line.bytes = line.bytes.substr(0, max_bytes_);

@@ -18,6 +18,9 @@ struct InputLine {
   bool continues = false;  // a piece of a long line, whose next piece comes next
 };
 
+// A line's bytes without the CR of a CRLF, as LineReader gives its lines.
+std::string_view WithoutCarriageReturn(std::string_view line);
+
 // What becomes of the bytes of a line beyond max_bytes.
 enum class LongLines {
   kCut,       // dropped: the line is too long, and says so

@@ -253,7 +253,7 @@ Block Classify(std::string_view line, std::size_t from) {
 #if defined(__SSE2__)
   constexpr std::size_t kLanes = sizeof(__m128i);
   const auto all = [](unsigned c) { return _mm_set1_epi8(static_cast<char>(c)); };
-  // Unsigned a <= b, which SSE2 has no compare for.
+  // A range of bytes in one signed compare, as InRange has it.
   const auto in_range = [&](__m128i c, std::uint8_t first, std::uint8_t count) {
     return _mm_cmpgt_epi8(all(count ^ kSignBit), _mm_sub_epi8(c, all(first ^ kSignBit)));
   };
@@ -505,6 +505,7 @@ std::size_t TokensBefore(std::basic_string_view<Char> line, std::size_t at, std:
   }
   return at;
 }
+
 // Most blocks hold too few bytes to complete a run, and no ID: their words only change the
 // runs, which are followed here from the masks at once, as the search word by word would
 // leave them. kWordByWord where a run completes, a 0x word may be read whole, or a quote or a
