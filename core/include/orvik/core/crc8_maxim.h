@@ -75,7 +75,13 @@ constexpr std::uint8_t Sliced(std::span<const std::uint8_t> bytes) {
     reg = kTables[7][p[0] ^ reg] ^ kTables[6][p[1]] ^ kTables[5][p[2]] ^ kTables[4][p[3]] ^
           kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
   }
-  for (; left > 0; --left, ++p) reg = kTables[0][*p ^ reg];
+  // The last bytes, fewer than a slice, in one step as well: each looked up independently
+  // (byte k of n is followed by n - 1 - k others), not as a chain of dependent lookups.
+  if (left > 0) {
+    std::uint8_t tail = kTables[left - 1][p[0] ^ reg];
+    for (std::size_t k = 1; k < left; ++k) tail ^= kTables[left - 1 - k][p[k]];
+    reg = tail;
+  }
   return reg;
 }
 
