@@ -26,15 +26,16 @@ int ZerosScore(const Reading& reading) {
   return static_cast<int>(trailing - leading);
 }
 
-RomCode ToRomCode(const Reading& reading) {
-  RomCode code;
+// Written field by field into the code it fills: a RomCode built as a value of its own and
+// then copied is put together on the stack from overlapping stores, and the copy's wide load
+// of them stalls.
+void FillRomCode(const Reading& reading, RomCode& code) {
   // The seven bytes by memcpy of a size known here, which is inlined where copy_n's is a call.
   static_assert(sizeof code.bytes == kRomCodeDataBytes);
   std::memcpy(code.bytes.data(), reading.bytes.data(), sizeof code.bytes);
   if (reading.has_check_byte) code.check_byte = reading.bytes[kRomCodeDataBytes];
   code.reversed = reading.reversed;
   code.notation = reading.notation;
-  return code;
 }
 
 // The eight bytes compared as one word.
@@ -111,11 +112,11 @@ FoundRomCode DecideReading(std::span<const Reading> readings) {
 
   FoundRomCode found;
   const Reading& chosen = *candidates[0];
-  found.code = ToRomCode(chosen);
+  FillRomCode(chosen, found.code);
   found.right_check_byte = chosen.crc;
   if (!sure) {
     found.uncertain = true;
-    found.other_reading = ToRomCode(*candidates[1]);
+    FillRomCode(*candidates[1], found.other_reading.emplace());
   }
   if (chosen.has_check_byte) {
     found.verdict = chosen.CheckByteIsRight() ? CheckByteVerdict::kRight : CheckByteVerdict::kWrong;
