@@ -87,17 +87,21 @@ LineReader::Fill LineReader::Refill() {
 }
 
 // One byte more than the limit is kept, so that a CR that ends the line is not counted.
-InputLine LineReader::Finish(std::string_view bytes, bool longer) {
-  InputLine line{bytes, longer, false};
-  if (!longer) line.bytes = WithoutCarriageReturn(bytes);
+// The line is filled where Next returns it: one built apart and copied there is put together
+// from narrow stores that the copy's wide loads stall on, once a line.
+void LineReader::Finish(std::string_view bytes, bool longer, bool blank, InputLine& line) const {
+  line.bytes = longer ? bytes : WithoutCarriageReturn(bytes);
+  line.too_long = longer;
+  line.blank = blank;
   if (line.bytes.size() > max_bytes_) {
     line.too_long = true;
     line.bytes = line.bytes.substr(0, max_bytes_);
   }
-  return line;
 }
 
 std::optional<InputLine> LineReader::Next() {
+  // Every path returns this one, so that it is built where the caller holds it (see Finish).
+  std::optional<InputLine> line;
   kept_.clear();
   bool longer = false;
   bool started = false;
@@ -105,7 +109,7 @@ std::optional<InputLine> LineReader::Next() {
   for (;;) {
     if (begin_ == end_) {
       const Fill fill = Refill();
-      if (fill == Fill::kError || (fill == Fill::kEnd && !started)) return std::nullopt;
+      if (fill == Fill::kError || (fill == Fill::kEnd && !started)) return line;
       if (fill == Fill::kEnd) break;
     }
     started = true;
@@ -118,15 +122,16 @@ std::optional<InputLine> LineReader::Next() {
       taken = max_bytes_ - kept_.size();
       kept_.append(start, taken);
       begin_ += taken;
-      return InputLine{kept_, false, false, true};
+      line.emplace().bytes = kept_;
+      line->continues = true;
+      return line;
     }
     const std::string_view piece(start, taken);
     begin_ += taken + (line_break ? 1 : 0);
     blanks.Feed(piece);
     if (line_break && kept_.empty() && !longer && taken <= max_bytes_ + 1) {
       // The whole line is in the buffer: no copy.
-      InputLine line = Finish(piece, false);
-      line.blank = blanks.blank();
+      Finish(piece, false, blanks.blank(), line.emplace());
       return line;
     }
     const std::size_t room = max_bytes_ + 1 - kept_.size();
@@ -134,8 +139,7 @@ std::optional<InputLine> LineReader::Next() {
     longer = longer || piece.size() > room;
     if (line_break) break;
   }
-  InputLine line = Finish(kept_, longer);
-  line.blank = blanks.blank();
+  Finish(kept_, longer, blanks.blank(), line.emplace());
   return line;
 }
 

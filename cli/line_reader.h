@@ -57,7 +57,7 @@ class LineReader {
  private:
   enum class Fill { kData, kEnd, kError };
   Fill Refill();
-  InputLine Finish(std::string_view bytes, bool longer);
+  void Finish(std::string_view bytes, bool longer, bool blank, InputLine& line) const;
 
   int fd_;
   std::size_t max_bytes_;
