@@ -177,9 +177,11 @@ static_assert(
     "a word's bytes swapped are its bytes the other way round");
 
 // The bytes as written, read in the planned order: wire order, with the check byte last when
-// there is one (backwards, it stands first).
-Reading Filled(const PlannedReading& planned, const Written& written, std::size_t count) {
-  Reading reading = planned.reading;
+// there is one (backwards, it stands first). Filled where it is kept: a reading returned as a
+// value is put together from narrow stores that its copy's wide loads stall on.
+void Fill(const PlannedReading& planned, const Written& written, std::size_t count,
+          Reading& reading) {
+  reading = planned.reading;
   switch (planned.order) {
     case ByteOrder::kWire:
       // All eight as one word, then none past the count: a copy of a size known here.
@@ -197,7 +199,6 @@ Reading Filled(const PlannedReading& planned, const Written& written, std::size_
       break;
   }
   reading.crc = ComputeRomCrc(std::span(reading.bytes).first(kRomCodeDataBytes));
-  return reading;
 }
 
 // The plan's readings of these bytes, added to the code's; `decimal` for those read so.
@@ -205,7 +206,7 @@ void AddPlanned(const ReadingPlan& plan, const Written& hex, const Written& deci
                 std::size_t count, ShapeCode& code) {
   for (std::size_t k = 0; k < plan.count; ++k) {
     const PlannedReading& planned = plan.readings[k];
-    code.Add(Filled(planned, planned.decimal ? decimal : hex, count));
+    if (Reading* room = code.Room()) Fill(planned, planned.decimal ? decimal : hex, count, *room);
   }
   code.records += plan.records;
   if (code.labels.empty()) code.labels = plan.labels;
@@ -216,7 +217,9 @@ void AddReadings(const RomCodeNotationRecord& record, const Written& written, st
                  bool lower, bool upper, bool conventional, bool self_describing, ShapeCode& code) {
   ReadingPlan plan;
   PlanReadings(record, count, lower, upper, conventional, self_describing, false, plan);
-  for (std::size_t k = 0; k < plan.count; ++k) code.Add(Filled(plan.readings[k], written, count));
+  for (std::size_t k = 0; k < plan.count; ++k) {
+    if (Reading* room = code.Room()) Fill(plan.readings[k], written, count, *room);
+  }
 }
 
 // Readings from several records of one text: none of them is sure on its own.
@@ -853,9 +856,9 @@ class RunShape {
       Written written{};
       written[0] = t.Pair(0);
       std::copy_n(seven.begin(), kRomCodeDataBytes, written.begin() + 1);
-      Reading reading = Filled(
-          PlannedInOrder(ByteOrder::kBackwards, kRomCodeBytes, RomCodeNotation::kSeparated, false),
-          written, kRomCodeBytes);
+      Reading reading;
+      Fill(PlannedInOrder(ByteOrder::kBackwards, kRomCodeBytes, RomCodeNotation::kSeparated, false),
+           written, kRomCodeBytes, reading);
       reading.reversed = true;
       reading.own_order = false;
       if (!reading.CheckByteIsRight() || !IsPlausible(reading)) return;

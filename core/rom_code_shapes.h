@@ -85,6 +85,8 @@ struct ShapeCode {
   void Add(const Reading& reading) {
     if (count < readings.size()) readings[count++] = reading;
   }
+  // Room for one more reading, to be filled in place; none when there is no more.
+  Reading* Room() { return count < readings.size() ? &readings[count++] : nullptr; }
 };
 
 // A notation tried and broken: the characters it covered, and where it broke.
