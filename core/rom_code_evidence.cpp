@@ -26,14 +26,13 @@ int ZerosScore(const Reading& reading) {
   return static_cast<int>(trailing - leading);
 }
 
-// Written field by field into the code it fills: a RomCode built as a value of its own and
-// then copied is put together on the stack from overlapping stores, and the copy's wide load
-// of them stalls.
+// Field by field where the code is kept, as DecideReading writes its result.
 void FillRomCode(const Reading& reading, RomCode& code) {
   // The seven bytes by memcpy of a size known here, which is inlined where copy_n's is a call.
   static_assert(sizeof code.bytes == kRomCodeDataBytes);
   std::memcpy(code.bytes.data(), reading.bytes.data(), sizeof code.bytes);
-  if (reading.has_check_byte) code.check_byte = reading.bytes[kRomCodeDataBytes];
+  code.check_byte = reading.has_check_byte ? std::optional(reading.bytes[kRomCodeDataBytes])
+                                           : std::nullopt;
   code.reversed = reading.reversed;
   code.notation = reading.notation;
 }
@@ -57,7 +56,7 @@ bool IsPlausible(const Reading& reading) {
          ZerosScore(reading) >= 0;
 }
 
-FoundRomCode DecideReading(std::span<const Reading> readings) {
+void DecideReading(std::span<const Reading> readings, FoundRomCode& found) {
   // Loops of their own over the two or three readings there are: std::any_of's unrolled
   // search costs more to set up than these take.
   Candidates distinct;  // the first `count` are set
@@ -110,18 +109,18 @@ FoundRomCode DecideReading(std::span<const Reading> readings) {
   }
   if (!sure) sure = keep([](const Reading& r) { return r.conventional && r.own_order; }) == 1;
 
-  FoundRomCode found;
   const Reading& chosen = *candidates[0];
   FillRomCode(chosen, found.code);
   found.right_check_byte = chosen.crc;
-  if (!sure) {
-    found.uncertain = true;
+  found.uncertain = !sure;
+  if (sure) {
+    found.other_reading.reset();
+  } else {
     FillRomCode(*candidates[1], found.other_reading.emplace());
   }
-  if (chosen.has_check_byte) {
-    found.verdict = chosen.CheckByteIsRight() ? CheckByteVerdict::kRight : CheckByteVerdict::kWrong;
-  }
-  return found;
+  found.verdict = !chosen.has_check_byte    ? CheckByteVerdict::kAbsent
+                  : chosen.CheckByteIsRight() ? CheckByteVerdict::kRight
+                                              : CheckByteVerdict::kWrong;
 }
 
 }  // namespace orvik

@@ -19,8 +19,10 @@ bool IsPlausible(const Reading& reading);
 //    last, so that a typo never reads right by chance;
 // 2. where the serial's zeros stand;
 // 3. the notation's convention (its tool's case, its order, a check byte it never leaves out);
-// where none decides, the first reading, marked uncertain with the next. The position and
-// length of the result are left for the caller.
-FoundRomCode DecideReading(std::span<const Reading> readings);
+// where none decides, the first reading, marked uncertain with the next. Written into `found`
+// field by field, where the caller keeps it (a result returned as a value is put together
+// from narrow stores that its copy's wide loads stall on); its position and length are left
+// for the caller.
+void DecideReading(std::span<const Reading> readings, FoundRomCode& found);
 
 }  // namespace orvik

@@ -218,7 +218,8 @@ void Scan(std::basic_string_view<Unit> text, const ScanSettings& settings, Found
         for (std::ptrdiff_t t = covered; t < shape.first; ++t) report->Leftover(at[t]);
       }
       covered = std::max(covered, shape.past);
-      FoundRomCode code = DecideReading(std::span(shape.readings).first(shape.count));
+      FoundRomCode code;
+      DecideReading(std::span(shape.readings).first(shape.count), code);
       const Token& first = at[shape.first];
       const Token& last = at[shape.past - 1];
       code.position = first.position;
@@ -349,7 +350,7 @@ std::uint8_t PlainDigitOf(Unit unit) {
 // word of digits are built straight from the characters, and the evidence decides as for any
 // text: the same records, the same result (which the tests hold the token shapes to).
 template <typename Unit>
-std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
+bool ReadPlainLayout(std::basic_string_view<Unit> text, FoundRomCode& found) {
   const auto kind = [&](std::size_t at) {
     const auto unit = static_cast<std::make_unsigned_t<Unit>>(text[at]);
     return unit < kFirstNonAscii ? characters_detail::kAsciiKinds[unit] : CharKind::kOther;
@@ -378,14 +379,14 @@ std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
     run.count = (length + 1) / kPairAndSeparator;
     if (run.count * kPairAndSeparator - 1 != length ||
         (run.count != kRomCodeDataBytes && run.count != kRomCodeBytes)) {
-      return std::nullopt;
+      return false;
     }
     bool one_separator = true;
     for (std::size_t k = 0; k < run.count; ++k) run.hex[k] = pair(k * kPairAndSeparator);
     for (std::size_t k = 1; k < run.count; ++k) {
       one_separator &= chars[k * kPairAndSeparator - 1] == separator;
     }
-    if (!one_separator || (seen & kPlainNotHexBit)) return std::nullopt;
+    if (!one_separator || (seen & kPlainNotHexBit)) return false;
     run.all_hex = run.two_digits = true;
     run.separator = kind(begin + kPair) == CharKind::kMark ? MarkOf(separator) : U' ';
     run.lower = seen & kPlainLowerBit;
@@ -395,21 +396,20 @@ std::optional<FoundRomCode> ReadPlainLayout(std::basic_string_view<Unit> text) {
     DigitsWord word;
     word.digits = length;
     for (std::size_t k = 0; k < length / kPair; ++k) word.pairs[k] = pair(k * kPair);
-    if (seen & kPlainNotHexBit) return std::nullopt;
+    if (seen & kPlainNotHexBit) return false;
     word.lower = seen & kPlainLowerBit;
     word.upper = seen & kPlainUpperBit;
     ReadDigits(word, code);
   }
-  if (code.count == 0) return std::nullopt;
-  FoundRomCode found = DecideReading(std::span(code.readings).first(code.count));
+  if (code.count == 0) return false;
+  DecideReading(std::span(code.readings).first(code.count), found);
   found.position = begin;
   found.length = length;
-  return found;
+  return true;
 }
 
 template <typename Unit>
-OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& options) {
-  if (auto plain = ReadPlainLayout(text)) return *std::move(plain);
+OneRomCodeResult ReadTokens(std::basic_string_view<Unit> text, const FindOptions& options) {
   ScanSettings settings{options};
   settings.options.bare_needs_right_check = false;
   settings.options.pass_over_lines_without_code = false;
@@ -477,6 +477,14 @@ OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& o
   if (auto failure = NearestFailure(*whole_report->nearest)) return NotOneRomCode{*failure, {}};
   if (first) return *first;
   return Refused(TextFault::kNoCode, whole_report->characters, FaultWords::kNoCode);
+}
+
+// A plain layout is read straight into the result that is returned.
+template <typename Unit>
+OneRomCodeResult ReadOne(std::basic_string_view<Unit> text, const FindOptions& options) {
+  OneRomCodeResult result;
+  if (!ReadPlainLayout(text, std::get<FoundRomCode>(result))) result = ReadTokens(text, options);
+  return result;
 }
 
 template <typename Unit>
