@@ -49,14 +49,15 @@ class AnswerLine {
   // The code as a device holds it, with its right check byte.
   AnswerLine& Code(const orvik::RomCode& code) { return Code(code, code.RightCheckByte()); }
   AnswerLine& Code(const orvik::RomCode& code, std::uint8_t right_check_byte) {
-    const std::array bytes = code.DeviceBytes(right_check_byte);
     if (chars_.size() - size_ < orvik::HexBytesText::kRoom) {
-      return Text(orvik::HexBytesText(bytes).view());
+      return Text(orvik::HexBytesText(code.DeviceBytes(right_check_byte)).view());
     }
-    // Written in place: every answer starts so.
+    // Written in place, every answer starts so: the seven bytes straight from the code, and
+    // its check byte after them. The eight gathered in one array would be read back as a
+    // word from the narrow stores that put them together, which stalls.
     size_ += orvik::HexBytesText::Write(
-        bytes, std::span(chars_).subspan(size_).first<orvik::HexBytesText::kRoom>());
-    return *this;
+        code.bytes, std::span(chars_).subspan(size_).first<orvik::HexBytesText::kRoom>());
+    return Text(" ").Byte(right_check_byte);
   }
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }

@@ -19,6 +19,10 @@
 namespace orvik {
 
 struct FoundRomCode {
+  // Made with its members' own values alone: one value-made, as a result of a std::variant
+  // is, would otherwise be zeroed whole first, the variant's room for an error included.
+  FoundRomCode() {}  // NOLINT(modernize-use-equals-default)
+
   RomCode code;
   CheckByteVerdict verdict = CheckByteVerdict::kAbsent;
   // code.RightCheckByte(), as the reader computed it to weigh the readings.
