@@ -31,8 +31,8 @@ void FillRomCode(const Reading& reading, RomCode& code) {
   // The seven bytes by memcpy of a size known here, which is inlined where copy_n's is a call.
   static_assert(sizeof code.bytes == kRomCodeDataBytes);
   std::memcpy(code.bytes.data(), reading.bytes.data(), sizeof code.bytes);
-  code.check_byte = reading.has_check_byte ? std::optional(reading.bytes[kRomCodeDataBytes])
-                                           : std::nullopt;
+  code.check_byte =
+      reading.has_check_byte ? std::optional(reading.bytes[kRomCodeDataBytes]) : std::nullopt;
   code.reversed = reading.reversed;
   code.notation = reading.notation;
 }
@@ -118,7 +118,7 @@ void DecideReading(std::span<const Reading> readings, FoundRomCode& found) {
   } else {
     FillRomCode(*candidates[1], found.other_reading.emplace());
   }
-  found.verdict = !chosen.has_check_byte    ? CheckByteVerdict::kAbsent
+  found.verdict = !chosen.has_check_byte      ? CheckByteVerdict::kAbsent
                   : chosen.CheckByteIsRight() ? CheckByteVerdict::kRight
                                               : CheckByteVerdict::kWrong;
 }
