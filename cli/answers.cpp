@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -25,9 +26,15 @@ constexpr int kCodePointDigits = 4;
 constexpr std::size_t kNumberChars = 20;  // of the largest std::size_t
 static_assert(kNumberChars == std::numeric_limits<std::size_t>::digits10 + 1);
 
-// A line of an answer or its error, in a fixed buffer; longer text is cut.
+// A line of an answer or its error, in a fixed buffer; longer text is cut. Either its own, or
+// room in an Output, where it is put together in place and kept by KeepIn.
 class AnswerLine {
  public:
+  AnswerLine() : chars_(own_.data(), own_.size()) {}
+  explicit AnswerLine(Output& out) : chars_(out.Room(kLongest).first<kLongest>()) {}
+  AnswerLine(const AnswerLine&) = delete;
+  AnswerLine& operator=(const AnswerLine&) = delete;
+
   AnswerLine& Text(std::string_view text) {
     const std::size_t taken = std::min(text.size(), chars_.size() - size_);
     std::memcpy(chars_.data() + size_, text.data(), taken);
@@ -63,6 +70,11 @@ class AnswerLine {
   void Write(std::string_view text) { Text(text); }
   void Put(char c) { Text({&c, 1}); }
   std::string_view view() const { return {chars_.data(), size_}; }
+  // The line made in the room of `out`, kept there.
+  void KeepIn(Output& out) const {
+    assert(out.Room(0).data() == chars_.data() && "the line stands in that output's room");
+    out.Keep(size_);
+  }
 
  private:
   template <std::size_t kLength>
@@ -75,7 +87,8 @@ class AnswerLine {
 
   // The longest answer, or error with its place and message (TextMessage::kRoom).
   static constexpr std::size_t kLongest = 320;
-  std::array<char, kLongest> chars_;
+  std::array<char, kLongest> own_;
+  std::span<char, kLongest> chars_;
   std::size_t size_ = 0;
 };
 
@@ -179,15 +192,15 @@ void Answers::TwoCodes(const Place& where, const orvik::NotOneRomCode& two) {
 void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where) {
   const orvik::RomCode& code = found.code;
   const std::uint8_t crc = found.right_check_byte;
-  // The line is put together here and written at once: this runs for every line of a batch.
-  AnswerLine line;
+  // The line is put together in the output's own buffer: this runs for every line of a batch.
+  AnswerLine line(out_);
   if (form_) {
     // The code alone, to be pasted as it is; what else there is to say goes to the errors.
     line.Text(orvik::WriteRomCode(code, crc, *form_).view());
   } else {
     if (say_where) {
-      WritePlace(out_, where);
-      out_.Write(": ");
+      WritePlace(line, where);
+      line.Text(": ");
     }
     line.Code(code, crc);
     switch (found.verdict) {
@@ -204,7 +217,7 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
     // Nothing decided between the readings: never shown as sure.
     if (found.uncertain) AppendUncertain(line.Text("  "), found);
   }
-  out_.Write(line.Text("\n").view());
+  line.Text("\n").KeepIn(out_);
   if (form_ && found.uncertain) {
     AnswerLine note;
     note.Text(kProgram);

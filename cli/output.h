@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace romcrc {
@@ -21,6 +23,15 @@ class Output {
     size_ += text.size();
   }
   void Put(char c) { Write(std::string_view(&c, 1)); }
+
+  // Room for `bytes` at the end of the buffer, for a line put together in place rather than
+  // copied in; what is buffered is written out first where there is less. Nothing else may be
+  // written before the line is kept with Keep.
+  std::span<char> Room(std::size_t bytes) {
+    if (bytes > buffer_.size() - size_) Flush();
+    return std::span(buffer_).subspan(size_, std::min(bytes, buffer_.size()));
+  }
+  void Keep(std::size_t bytes) { size_ += bytes; }
 
   // Everything buffered so far to the file descriptor; false when it cannot be written.
   bool Flush();
