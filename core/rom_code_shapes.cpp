@@ -340,7 +340,7 @@ struct RunSeparator {
 };
 
 struct Run {
-  std::array<RunItem, kMostRunItems + 1> items;
+  std::array<RunItem, kMostRunItems + 1> items;  // and one after the last, read before it is taken
   std::array<RunSeparator, kMostRunItems + 1> separators;  // [n] between items n and n + 1
   std::size_t count = 0;
   bool overflow = false;  // longer than any code by far
@@ -418,8 +418,8 @@ class RunReader {
     return true;
   }
 
-  std::optional<RunSeparator> SeparatorAt(std::ptrdiff_t k) const {
-    RunSeparator separator{};
+  // Written into `separator` where there is one.
+  bool SeparatorAt(std::ptrdiff_t k, RunSeparator& separator) const {
     const std::ptrdiff_t begin = k;
     while (IsGap(at_[k])) ++k;
     const bool blanks_before = k > begin;
@@ -428,11 +428,11 @@ class RunReader {
       const std::ptrdiff_t after = k;
       while (IsGap(at_[k])) ++k;
       separator = {mark.character, !blanks_before && k == after, mark.position, mark.character, k};
-      return separator;
+      return true;
     }
-    if (!blanks_before) return std::nullopt;
+    if (!blanks_before) return false;
     separator = {kBlankSeparator, false, at_[begin].position, at_[begin].character, k};
-    return separator;
+    return true;
   }
 
   // Collects the run from the cursor: the bytes and what is between them, whatever is wrong
@@ -450,42 +450,45 @@ class RunReader {
       run.tight_mark_before = at_[-1].character;
     }
     std::ptrdiff_t after_items = k;
-    RunItem item{};
-    bool next = ItemAt(k, item);
+    // Each item is read straight into the slot after the last, which there always is, and
+    // taken from there: a copy of it, just written field by field, would stall on its stores.
+    bool next = ItemAt(k, run.items[run.count]);
     if (!next && !run.open) return false;
     while (next) {
       if (run.count == kMostRunItems) {
         run.overflow = true;
         break;
       }
-      Add(run, item);
+      const RunItem& item = Take(run);
       k = after_items = item.past;
-      auto separator = SeparatorAt(k);
+      // The separator after the item, read straight into its slot as the items are.
+      bool separator = SeparatorAt(k, run.separators[run.count - 1]);
       // Two marks in a row: no byte between them.
-      while (separator && IsMark(at_[separator->past])) {
+      while (separator && IsMark(at_[run.separators[run.count - 1].past])) {
         // Full before the marks end: what follows them is still the run's.
         if (run.count == kMostRunItems) {
           run.overflow = true;
           break;
         }
-        const Token& mark = at_[separator->past];
-        run.separators[run.count - 1] = *separator;
-        RunItem none{};
-        none.first = separator->past;
-        none.past = separator->past;
+        const std::ptrdiff_t marks = run.separators[run.count - 1].past;
+        const Token& mark = at_[marks];
+        RunItem& none = run.items[run.count++];
+        none = RunItem{};
+        none.first = marks;
+        none.past = marks;
         none.position = mark.position;
         none.character = mark.character;
-        run.items[run.count++] = none;
-        separator = SeparatorAt(separator->past);
+        separator = SeparatorAt(marks, run.separators[run.count - 1]);
       }
       if (run.overflow || !separator) break;
-      next = ItemAt(separator->past, item);
+      const RunSeparator& between = run.separators[run.count - 1];
+      next = ItemAt(between.past, run.items[run.count]);
       if (!next) {
-        run.trailing = separator;
-        after_items = separator->past;
+        // No byte after it: the run's trailing separator, not one between two bytes.
+        run.trailing = between;
+        after_items = between.past;
         break;
       }
-      run.separators[run.count - 1] = *separator;
     }
     run.past = after_items;
     if (run.open) Close(run, after_items);
@@ -498,20 +501,22 @@ class RunReader {
   std::optional<std::ptrdiff_t> NextWordAfter(const Run& run) const {
     std::ptrdiff_t k = run.past;
     for (;;) {
-      const auto separator = SeparatorAt(k);
-      if (!separator) return std::nullopt;
+      RunSeparator separator;
+      if (!SeparatorAt(k, separator)) return std::nullopt;
       RunItem item{};
-      if (!ItemAt(separator->past, item)) return std::nullopt;
+      if (!ItemAt(separator.past, item)) return std::nullopt;
       if (!item.GoodHex()) return item.first;
       k = item.past;
     }
   }
 
  private:
-  void Add(Run& run, const RunItem& item) {
-    run.items[run.count++] = item;
+  // The item read into the slot after the last, counted.
+  const RunItem& Take(Run& run) {
+    const RunItem& item = run.items[run.count++];
     run.lower = run.lower || item.word->lower;
     run.upper = run.upper || item.word->upper;
+    return item;
   }
 
   // The closing bracket, after a comma that only a list of commas may end with.
