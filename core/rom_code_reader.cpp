@@ -381,10 +381,12 @@ bool ReadPlainLayout(std::basic_string_view<Unit> text, FoundRomCode& found) {
         (run.count != kRomCodeDataBytes && run.count != kRomCodeBytes)) {
       return false;
     }
+    // One loop over the pairs and the separators between them.
     bool one_separator = true;
-    for (std::size_t k = 0; k < run.count; ++k) run.hex[k] = pair(k * kPairAndSeparator);
+    run.hex[0] = pair(0);
     for (std::size_t k = 1; k < run.count; ++k) {
       one_separator &= chars[k * kPairAndSeparator - 1] == separator;
+      run.hex[k] = pair(k * kPairAndSeparator);
     }
     if (!one_separator || (seen & kPlainNotHexBit)) return false;
     run.all_hex = run.two_digits = true;
