@@ -462,16 +462,17 @@ OneRomCodeResult ReadTokens(std::basic_string_view<Unit> text, const FindOptions
                          {}};
   }
   ScanReport* whole_report = &report;
-  ScanReport again;
+  // Made only where it is needed: a report is large, and making one clears it.
+  std::optional<ScanReport> again;
   if (report.long_word || report.typed_letter || report.words <= 1) {
     ScanSettings whole = settings;
     whole.whole_text = true;
     whole.typed_letters = report.typed_letter;
     first.reset();
     second.reset();
-    Scan(text, whole, collect, &again);
+    whole_report = &again.emplace();
+    Scan(text, whole, collect, whole_report);
     if (second) return two_codes();
-    whole_report = &again;
   }
   if (!whole_report->nearest) {
     return Refused(TextFault::kEmpty, whole_report->characters, FaultWords::kNothingToRead);
