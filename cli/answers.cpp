@@ -207,7 +207,13 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
       case orvik::CheckByteVerdict::kAbsent:
         break;
       case orvik::CheckByteVerdict::kRight:
-        line.Text(code.reversed ? "  check byte right, read reversed" : "  check byte right");
+        // Each a literal of its own, copied as the characters it is: a choice between the
+        // two would be a pointer, whose length is counted and copied at run time.
+        if (code.reversed) {
+          line.Text("  check byte right, read reversed");
+        } else {
+          line.Text("  check byte right");
+        }
         break;
       case orvik::CheckByteVerdict::kWrong:
         line.Text("  check byte ").Byte(*code.check_byte).Text(" wrong");
