@@ -19,9 +19,9 @@
 namespace orvik {
 
 struct FoundRomCode {
-  // Made with its members' own values alone: one value-made, as a result of a std::variant
-  // is, would otherwise be zeroed whole first, the variant's room for an error included.
-  FoundRomCode() {}  // NOLINT(modernize-use-equals-default)
+  // Made with its members' own values alone. Not `= default`: then one value-made, as a
+  // std::variant's result is, would be zeroed whole first, the room for an error included.
+  FoundRomCode() {}
 
   RomCode code;
   CheckByteVerdict verdict = CheckByteVerdict::kAbsent;
