@@ -107,8 +107,12 @@ if command -v rg >/dev/null; then
 fi
 
 # One run's wall time in microseconds, timed by the shell itself. The output goes to a file
-# for every program, since grep, told it writes to /dev/null, stops at its first match.
+# for every program, since grep, told it writes to /dev/null, stops at its first match. The
+# last run's output is removed before the clock starts: the redirection would truncate it,
+# and freeing its tens of megabytes of page cache takes tens of milliseconds, which would
+# be charged to whichever program runs next.
 measure() {
+  rm -f "$scratch/output"
   local start=$EPOCHREALTIME
   $1 <"$scratch/$2" >"$scratch/output" 2>&1 || true
   local end=$EPOCHREALTIME
