@@ -461,25 +461,27 @@ OneRomCodeResult ReadTokens(std::basic_string_view<Unit> text, const FindOptions
                              .Error(),
                          {}};
   }
-  ScanReport* whole_report = &report;
-  // Made only where it is needed: a report is large, and making one clears it.
-  std::optional<ScanReport> again;
-  if (report.long_word || report.typed_letter || report.words <= 1) {
-    ScanSettings whole = settings;
-    whole.whole_text = true;
-    whole.typed_letters = report.typed_letter;
-    first.reset();
-    second.reset();
-    whole_report = &again.emplace();
-    Scan(text, whole, collect, whole_report);
-    if (second) return two_codes();
-  }
-  if (!whole_report->nearest) {
-    return Refused(TextFault::kEmpty, whole_report->characters, FaultWords::kNothingToRead);
-  }
-  if (auto failure = NearestFailure(*whole_report->nearest)) return NotOneRomCode{*failure, {}};
-  if (first) return *first;
-  return Refused(TextFault::kNoCode, whole_report->characters, FaultWords::kNoCode);
+  // What the reading of the whole text found: the nearest failure, or its code.
+  const auto decided = [&](const ScanReport& whole_report) -> OneRomCodeResult {
+    if (!whole_report.nearest) {
+      return Refused(TextFault::kEmpty, whole_report.characters, FaultWords::kNothingToRead);
+    }
+    if (auto failure = NearestFailure(*whole_report.nearest)) return NotOneRomCode{*failure, {}};
+    if (first) return *first;
+    return Refused(TextFault::kNoCode, whole_report.characters, FaultWords::kNoCode);
+  };
+  if (!report.long_word && !report.typed_letter && report.words > 1) return decided(report);
+  // A report of its own, made here only: a std::optional of one would be cleared whole even
+  // while empty, on every line.
+  ScanSettings whole = settings;
+  whole.whole_text = true;
+  whole.typed_letters = report.typed_letter;
+  first.reset();
+  second.reset();
+  ScanReport again;
+  Scan(text, whole, collect, &again);
+  if (second) return two_codes();
+  return decided(again);
 }
 
 // A plain layout is read straight into the result that is returned.
