@@ -35,7 +35,9 @@ class TextMessage {
  public:
   static constexpr std::size_t kRoom = 160;
 
-  TextMessage() = default;
+  // Not `= default`: a message is made for every line that holds no code, and only its first
+  // size_ characters are ever read, so its room is left as it is rather than cleared.
+  TextMessage() {}
   TextMessage(std::string_view text) { Append(text); }  // NOLINT: from literals and strings
   TextMessage(const char* text) : TextMessage(std::string_view(text)) {}
   TextMessage(const std::string& text) : TextMessage(std::string_view(text)) {}
@@ -50,7 +52,7 @@ class TextMessage {
   bool operator==(std::string_view other) const { return view() == other; }
 
  private:
-  std::array<char, kRoom> chars_{};
+  std::array<char, kRoom> chars_;  // the first size_ hold the message
   std::size_t size_ = 0;
 };
 

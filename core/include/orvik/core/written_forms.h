@@ -174,7 +174,8 @@ class WrittenRomCode {
     if (size_ < chars_.size()) chars_[size_++] = c;
   }
 
-  std::array<char, kRoom> chars_{};
+  // The first size_ hold the text; the rest is never read, and not cleared for each code.
+  std::array<char, kRoom> chars_;
   std::size_t size_ = 0;
 };
 
