@@ -118,10 +118,12 @@ constexpr PlannedReading PlannedInOrder(ByteOrder order, std::size_t count,
   return planned;
 }
 
-// Every reading a record gives of `count` bytes written so: its tool's order, then the others.
+// Every reading a record gives of `count` bytes written so: its tool's order, then the others,
+// each added to the plan as it is made (a ReadingPlan, or a code's readings filled from it).
+template <typename Plan>
 constexpr void PlanReadings(const RomCodeNotationRecord& record, std::size_t count, bool lower,
                             bool upper, bool conventional, bool self_describing, bool decimal,
-                            ReadingPlan& plan) {
+                            Plan& plan) {
   PlannedReading own = PlannedInOrder(record.order, count, record.notation, decimal);
   own.reading.conventional = conventional;
   own.reading.self_describing = self_describing;
@@ -215,11 +217,17 @@ void AddPlanned(const ReadingPlan& plan, const Written& hex, const Written& deci
 // Every reading a record gives of bytes written so, added to the code's.
 void AddReadings(const RomCodeNotationRecord& record, const Written& written, std::size_t count,
                  bool lower, bool upper, bool conventional, bool self_describing, ShapeCode& code) {
-  ReadingPlan plan;
-  PlanReadings(record, count, lower, upper, conventional, self_describing, false, plan);
-  for (std::size_t k = 0; k < plan.count; ++k) {
-    if (Reading* room = code.Room()) Fill(plan.readings[k], written, count, *room);
-  }
+  // Each reading planned is filled into the code's room as it is planned: a plan of its own,
+  // made here for each record, would be cleared whole first.
+  struct FilledPlan {
+    const Written& written;
+    std::size_t count;
+    ShapeCode& code;
+    void Add(const PlannedReading& planned) {
+      if (Reading* room = code.Room()) Fill(planned, written, count, *room);
+    }
+  } filled{written, count, code};
+  PlanReadings(record, count, lower, upper, conventional, self_describing, false, filled);
 }
 
 // Readings from several records of one text: none of them is sure on its own.
@@ -824,7 +832,7 @@ class RunShape {
       bytes.lower = bytes.lower || item.word->lower;
       bytes.upper = bytes.upper || item.word->upper;
     }
-    ShapeCode code;
+    ShapeCode& code = outcome_.NewCode();
     code.first = run.open ? 0 : run.items[window.first].first;
     code.past = past;
     ReadRun(bytes, code);
@@ -833,7 +841,7 @@ class RunShape {
     if (window.size() == kRomCodeDataBytes && !run.open && !IsPlausible(code.readings[0])) {
       CheckByteBefore(window, bytes.hex, code);
     }
-    outcome_.codes[outcome_.code_count++] = code;
+    outcome_.Keep();
     outcome_.past = std::max(outcome_.past, past);
   }
 
@@ -954,7 +962,7 @@ class DigitsShape {
 
   void Match() {
     if (word_.hex && (word_.digits > kByteDigits || word_.prefixed)) {
-      ShapeCode code;
+      ShapeCode& code = outcome_.NewCode();
       code.past = 1;
       if (word_.digits <= kValueDigits && word_.digits % kByteDigits == 0) {
         DigitsWord digits;
@@ -978,7 +986,7 @@ class DigitsShape {
       if (code.count > 0) {
         if (settings_.labels && !code.labelled) code.labelled = LabelBefore(at_, 0, code.labels);
         MarkSoleRecord(code, code.records);
-        outcome_.codes[outcome_.code_count++] = code;
+        outcome_.Keep();
         return;
       }
       outcome_.id_without_family = wanted_family_;
@@ -1122,7 +1130,8 @@ class NameShape {
     if (GluedOn(at_, 0, past)) return false;
 
     // The records that write a name so; where several do, its letters' case tells whose it is.
-    std::array<const RomCodeNotationRecord*, kRomCodeNotations.size()> writers{};
+    // Only the first count_writers are set and read: the array is not cleared for each name.
+    std::array<const RomCodeNotationRecord*, kRomCodeNotations.size()> writers;
     std::size_t count_writers = 0;
     for (const RomCodeNotationRecord& record : kRomCodeNotations) {
       if (record.shape != TokenShape::kName) continue;
@@ -1140,7 +1149,7 @@ class NameShape {
                                       });
       count_writers = static_cast<std::size_t>(end - writers.begin());
     }
-    ShapeCode code;
+    ShapeCode& code = outcome_.NewCode();
     code.past = past;
     const std::size_t records = count_writers;
     for (std::size_t k = 0; k < count_writers; ++k) {
@@ -1151,7 +1160,7 @@ class NameShape {
     }
     if (records == 0) return false;
     MarkSoleRecord(code, records);
-    outcome_.codes[outcome_.code_count++] = code;
+    outcome_.Keep();
     outcome_.past = past;
     return true;
   }
@@ -1193,7 +1202,7 @@ class NameShape {
 void MatchBytesLiteral(const TokenCursor& at, ShapeOutcome& outcome) {
   const Token& token = at[0];
   if (token.byte_count != kRomCodeDataBytes && token.byte_count != kRomCodeBytes) return;
-  ShapeCode code;
+  ShapeCode& code = outcome.NewCode();
   code.past = 1;
   Written written{};
   std::copy_n(token.bytes.begin(), token.byte_count, written.begin());
@@ -1202,7 +1211,7 @@ void MatchBytesLiteral(const TokenCursor& at, ShapeOutcome& outcome) {
     AddReadings(record, written, token.byte_count, false, false, true, true, code);
   }
   if (code.count == 0) return;
-  outcome.codes[outcome.code_count++] = code;
+  outcome.Keep();
 }
 
 constexpr bool FitsRun(const RomCodeNotationRecord& record, const RunBytes& run) {

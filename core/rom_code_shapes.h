@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <orvik/core/rom_code_notations.h>
@@ -112,6 +114,15 @@ struct ShapeOutcome {
   std::optional<ShapeFailure> failure;
   bool id_without_family = false;  // a bare 48-bit ID, and no family code to go with it
   std::ptrdiff_t run_past = 0;     // tokens a run read from the cursor covers, if any
+
+  // Room for the next code, made new, for a shape to fill in place; Keep counts it in. A code
+  // put together apart and copied in would be read back in wide loads just after the narrow
+  // stores that filled it, which wait for them.
+  ShapeCode& NewCode() {
+    assert(code_count < codes.size() && "a shape adds a code only where there is room");
+    return *std::construct_at(&codes[code_count]);
+  }
+  void Keep() { ++code_count; }
 };
 
 struct ShapeSettings {
