@@ -898,7 +898,7 @@ class RunShape {
       if (!nearest || fault.position >= nearest->position) nearest = fault;
     }
     if (!nearest) return;
-    ShapeFailure failure;
+    ShapeFailure& failure = outcome_.failure.emplace();
     failure.begin = run.begin;
     failure.end = run.end;
     failure.past = run.past;
@@ -907,7 +907,6 @@ class RunShape {
     failure.opens_bracket = run.open != 0;
     failure.closes_bracket = run.closed;
     failure.typo = Typo();
-    outcome_.failure = failure;
   }
 
   // Seven or eight bytes with one separator, of which some are written wrong: a typo of a
@@ -1026,7 +1025,7 @@ class DigitsShape {
     // In free text only a typo in a word of a code's length is worth saying.
     const bool typo = !w.hex && code_length && IsTypoOfDigits(w);
     if (!settings_.whole_text && !typo) return;
-    ShapeFailure failure;
+    ShapeFailure& failure = outcome_.failure.emplace();
     failure.begin = w.position;
     failure.end = w.End();
     if (!w.hex) {
@@ -1047,7 +1046,6 @@ class DigitsShape {
       failure.fault = TooFew(w.digits / kByteDigits, w.End());
       failure.count_only = true;
     }
-    outcome_.failure = failure;
   }
 
   const TokenCursor& at_;
@@ -1180,13 +1178,12 @@ class NameShape {
 
   void Fail(const Fault& fault, std::ptrdiff_t past, bool typo) {
     if (!settings_.failures) return;
-    ShapeFailure failure;
+    ShapeFailure& failure = outcome_.failure.emplace();
     failure.begin = at_[0].position;
     failure.end = at_[past - 1].End();
     failure.past = past;
     failure.fault = fault;
     if (typo) failure.typo = fault;
-    outcome_.failure = failure;
   }
 
   const TokenCursor& at_;

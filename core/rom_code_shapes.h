@@ -91,8 +91,12 @@ struct ShapeCode {
   Reading* Room() { return count < readings.size() ? &readings[count++] : nullptr; }
 };
 
-// A notation tried and broken: the characters it covered, and where it broke.
+// A notation tried and broken: the characters it covered, and where it broke. Made in the
+// outcome's room and filled there (a failure put together apart and copied in waits on its
+// own stores); not `= default`, so that being made there does not clear it whole first.
 struct ShapeFailure {
+  ShapeFailure() {}
+
   std::size_t begin = 0;
   std::size_t end = 0;
   std::ptrdiff_t past = 1;  // tokens from the cursor past what it covered
