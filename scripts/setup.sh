@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Orvik needs and the machine lacks.
-# Usage: scripts/setup.sh run|test
+# Usage: scripts/setup.sh run|test|bench
 # A second run finds everything present and installs nothing.
 set -euo pipefail
 
@@ -10,11 +10,14 @@ test_packages=(clang-format libgtest-dev libbenchmark-dev libboost-dev desktop-f
   dpkg-dev file xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev
   qt6-translations-l10n libfuse3-dev pkg-config weston qt6-wayland openbox icewm wmctrl lintian
   man-db bash-completion zsh)
+# Only for counting instructions in the benchmarks, which the tests never do.
+bench_packages=(valgrind)
 
 case "${1:-}" in
   run) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) wanted=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Counts the instructions romcrc spends on one line of each kind, and the plain C loop on a
+# clean one (valgrind's callgrind): a run on 40 000 lines less a run on 20 000, over 20 000,
+# so that starting and ending fall out. Wall time moves here by a few per cent with no more
+# than where the linker puts the code; these counts move by well under 1 %, which makes them
+# the figure for a change smaller than that.
+# Usage: bench/romcrc/instructions.sh   (BENCH_BUILD: another build directory)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# RelWithDebInfo, as the README's counts are, so that callgrind can name what it counts.
+build=${BENCH_BUILD:-$root/build/bench-instructions}
+readonly kFewer=20000 kMore=40000
+
+"$root/scripts/setup.sh" bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_BUILD_TESTS=OFF \
+  -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
+cmake --build "$build" --target romcrc romcrc_plain_loop >/dev/null
+romcrc="$build/cli/romcrc"
+loop="$build/bench/romcrc/romcrc_plain_loop"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# what|command|line, each line repeated
+readonly kAttach='[  100.000000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39'
+kinds=(
+  "plain C loop, clean lines|$loop|28 44 20 82 3C FD E6 D0"
+  "romcrc, clean lines|$romcrc|28 44 20 82 3C FD E6 D0"
+  "romcrc, wrong check bytes|$romcrc|28 44 20 82 3C FD E6 D1"
+  "romcrc, a typo (28 44 2O ...)|$romcrc|28 44 2O 82 3C FD E6 D0"
+  "romcrc, words without a code|$romcrc|hello world"
+  "romcrc, a byte of three digits|$romcrc|28 44 200 82 3C FD E6 D0"
+  "romcrc, a letter in the last byte|$romcrc|28 44 20 82 3C FD E6 DG"
+  "romcrc --to=arduino, clean lines|$romcrc --to=arduino|28 44 20 82 3C FD E6 D0"
+  "romcrc --scan, a w1 attach line|$romcrc --scan|$kAttach"
+)
+
+# The instructions of one run of a command on the file given; romcrc exits 1 where a line
+# is wrong, as most of these are.
+count() {
+  # shellcheck disable=SC2086  # the command is split into its words
+  { valgrind --tool=callgrind --callgrind-out-file=/dev/null $1 <"$2" 2>&1 >/dev/null || true; } |
+    sed -n 's/.*Collected : \([0-9]*\)$/\1/p'
+}
+
+echo "instructions a line, ($kMore lines less $kFewer) / $((kMore - kFewer))"
+for entry in "${kinds[@]}"; do
+  IFS='|' read -r what command line <<<"$entry"
+  yes "$line" | head -n "$kFewer" >"$scratch/fewer" || true
+  yes "$line" | head -n "$kMore" >"$scratch/more" || true
+  fewer=$(count "$command" "$scratch/fewer")
+  more=$(count "$command" "$scratch/more")
+  printf '%-40s %8d\n' "$what" $(((more - fewer) / (kMore - kFewer)))
+done
