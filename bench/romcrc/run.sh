@@ -79,8 +79,9 @@ cmp -s "$scratch/loop.out" "$scratch/romcrc.out" || { echo "romcrc and the loop 
 [ -z "$("$romcrc" --scan <"$scratch/mixed.log" 2>&1 >/dev/null)" ] ||
   { echo "the log's check bytes are not all right" >&2; exit 1; }
 
-# name|what|command|input|against: each timed on its input, its ratio taken to the case named
-# last (a time against a time: below 1 is faster), none for the anchors themselves.
+# name|what|command|input|against[|to]: each timed on its input, its ratio taken to the case
+# named last (a time against a time: below 1 is faster), none for the anchors themselves;
+# its output written to `to`, where one is named.
 readonly kPattern='[0-9a-f]{2}[.-][0-9a-f]{12}'
 cases=(
   "loop|plain C loop, clean lines|$loop|clean|"
@@ -97,7 +98,7 @@ cases=(
   "grep_p|grep -oP, one line in ten an attach line|env LC_ALL=C.UTF-8 grep -oP $kPattern|mixed.log|"
   "grep_e_utf8|grep -oE in C.UTF-8, the same|env LC_ALL=C.UTF-8 grep -oE $kPattern|mixed.log|grep_p"
   "grep_e_c|grep -oE in C, the same|env LC_ALL=C grep -oE $kPattern|mixed.log|grep_p"
-  "cat|cat, the same (reading it at all)|cat|mixed.log|grep_p"
+  "cat|cat to /dev/null, the same (reading it at all)|cat|mixed.log|grep_p|/dev/null"
   "mixed|romcrc --scan, the same|$romcrc --scan|mixed.log|grep_p"
   "grep_p_wrong|grep -oP, the same with wrong check bytes|env LC_ALL=C.UTF-8 grep -oP $kPattern|mixed_wrong.log|"
   "mixed_wrong|romcrc --scan, the same|$romcrc --scan|mixed_wrong.log|grep_p_wrong"
@@ -106,23 +107,24 @@ if command -v rg >/dev/null; then
   cases+=("rg|ripgrep -o, the same|rg -o $kPattern|mixed.log|grep_p")
 fi
 
-# One run's wall time in microseconds, timed by the shell itself. The output goes to a file
-# for every program, since grep, told it writes to /dev/null, stops at its first match. The
-# last run's output is removed before the clock starts: the redirection would truncate it,
-# and freeing its tens of megabytes of page cache takes tens of milliseconds, which would
-# be charged to whichever program runs next.
+# One run's wall time in microseconds, timed by the shell itself, its output written to the
+# file given. That is a file for every program but cat, the limit, which only reads: grep,
+# told it writes to /dev/null, stops at its first match. The last run's output is removed
+# before the clock starts: the redirection would truncate it, and freeing its tens of
+# megabytes of page cache takes tens of milliseconds, which would be charged to whichever
+# program runs next.
 measure() {
   rm -f "$scratch/output"
   local start=$EPOCHREALTIME
-  $1 <"$scratch/$2" >"$scratch/output" 2>&1 || true
+  $1 <"$scratch/$2" >"$3" 2>&1 || true
   local end=$EPOCHREALTIME
   echo $(((${end/./} - ${start/./})))
 }
 
 for ((run = 0; run < runs; ++run)); do
   for entry in "${cases[@]}"; do
-    IFS='|' read -r name what command input against <<<"$entry"
-    measure "$command" "$input" >>"$scratch/times.$name"
+    IFS='|' read -r name what command input against to <<<"$entry"
+    measure "$command" "$input" "${to:-$scratch/output}" >>"$scratch/times.$name"
   done
 done
 
@@ -136,7 +138,7 @@ echo "medians of $runs interleaved runs, $kLines lines each;" \
   "one in ten: $(($(stat -c %s "$scratch/mixed.log") / 1000000)) MB;" \
   "ratios are the medians of each round's"
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name what command input against <<<"$entry"
+  IFS='|' read -r name what command input against _ <<<"$entry"
   seconds=$(median "$name")
   if [ -n "$against" ]; then
     awk -v what="$what" -v s="$seconds" -v r="$(ratio "$name" "$against")" -v name="$against" \
