@@ -11,27 +11,24 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BENCH_BUILD:-$root/build/bench-instructions}
 readonly kFewer=20000 kMore=40000
 
+# shellcheck source=common.sh
+. "$root/bench/romcrc/common.sh"
+
 "$root/scripts/setup.sh" bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIK_BUILD_TESTS=OFF \
-  -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target romcrc romcrc_plain_loop >/dev/null
-romcrc="$build/cli/romcrc"
-loop="$build/bench/romcrc/romcrc_plain_loop"
+build_romcrc "$build" RelWithDebInfo
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# what|command|line, each line repeated
 readonly kAttach='[  100.000000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39'
-kinds=(
-  "plain C loop, clean lines|$loop|28 44 20 82 3C FD E6 D0"
-  "romcrc, clean lines|$romcrc|28 44 20 82 3C FD E6 D0"
-  "romcrc, wrong check bytes|$romcrc|28 44 20 82 3C FD E6 D1"
-  "romcrc, a typo (28 44 2O ...)|$romcrc|28 44 2O 82 3C FD E6 D0"
-  "romcrc, words without a code|$romcrc|hello world"
-  "romcrc, a byte of three digits|$romcrc|28 44 200 82 3C FD E6 D0"
-  "romcrc, a letter in the last byte|$romcrc|28 44 20 82 3C FD E6 DG"
-  "romcrc --to=arduino, clean lines|$romcrc --to=arduino|28 44 20 82 3C FD E6 D0"
+# what|command|line, each line repeated
+kinds=("plain C loop, clean lines|$loop|$kCleanLine")
+for kind in "${kLineKinds[@]}"; do
+  IFS='|' read -r _ what line <<<"$kind"
+  kinds+=("romcrc, $what|$romcrc|$line")
+done
+kinds+=(
+  "romcrc --to=arduino, clean lines|$romcrc --to=arduino|$kCleanLine"
   "romcrc --scan, a w1 attach line|$romcrc --scan|$kAttach"
 )
 

@@ -10,22 +10,18 @@ build=${BENCH_BUILD:-$root/build/bench}
 runs=${1:-9}
 readonly kLines=1000000
 
+# shellcheck source=common.sh
+. "$root/bench/romcrc/common.sh"
+
 "$root/scripts/setup.sh" test
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_TESTS=OFF \
-  -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target romcrc romcrc_plain_loop >/dev/null
-romcrc="$build/cli/romcrc"
-loop="$build/bench/romcrc/romcrc_plain_loop"
+build_romcrc "$build" Release
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-repeat() { yes "$1" | head -n "$kLines" || true; }
-repeat '28 44 20 82 3C FD E6 D0' >"$scratch/clean"
-repeat '28 44 20 82 3C FD E6 D1' >"$scratch/wrong"
-repeat '28 44 2O 82 3C FD E6 D0' >"$scratch/unreadable"
-repeat 'hello world' >"$scratch/words"
-repeat '28 44 200 82 3C FD E6 D0' >"$scratch/long_byte"
-repeat '28 44 20 82 3C FD E6 DG' >"$scratch/last_byte"
+for kind in "${kLineKinds[@]}"; do
+  IFS='|' read -r name _ line <<<"$kind"
+  yes "$line" | head -n "$kLines" >"$scratch/$name" || true
+done
 # Every line a w1 attach line, and a log of ordinary kernel lines of which one in ten is one.
 awk -v lines="$kLines" 'BEGIN {
   for (i = 0; i < lines; ++i)
@@ -83,14 +79,15 @@ cmp -s "$scratch/loop.out" "$scratch/romcrc.out" || { echo "romcrc and the loop 
 # named last (a time against a time: below 1 is faster), none for the anchors themselves;
 # its output written to `to`, where one is named.
 readonly kPattern='[0-9a-f]{2}[.-][0-9a-f]{12}'
-cases=(
-  "loop|plain C loop, clean lines|$loop|clean|"
-  "clean|romcrc, clean lines|$romcrc|clean|loop"
-  "wrong|romcrc, wrong check bytes|$romcrc|wrong|clean"
-  "unreadable|romcrc, a typo (28 44 2O ...)|$romcrc|unreadable|clean"
-  "words|romcrc, words without a code|$romcrc|words|clean"
-  "long_byte|romcrc, a byte of three digits|$romcrc|long_byte|clean"
-  "last_byte|romcrc, a letter in the last byte|$romcrc|last_byte|clean"
+cases=("loop|plain C loop, clean lines|$loop|clean|")
+# Each kind of line against clean lines, and clean lines against the loop.
+for kind in "${kLineKinds[@]}"; do
+  IFS='|' read -r name what _ <<<"$kind"
+  against=clean
+  [ "$name" = clean ] && against=loop
+  cases+=("$name|romcrc, $what|$romcrc|$name|$against")
+done
+cases+=(
   "to_arduino|romcrc --to=arduino, clean lines|$romcrc --to=arduino|clean|clean"
   "scan|romcrc --scan, every line an attach line|$romcrc --scan|kernel.log|loop"
   "grep_p_all|grep -oP, every line an attach line|env LC_ALL=C.UTF-8 grep -oP $kPattern|kernel.log|"
