@@ -40,8 +40,9 @@ class Output {
 
  private:
   // Each write(2) to a file costs the kernel a fixed amount beside its bytes: a batch's answers
-  // are written in blocks of 256 KiB, where blocks of 64 KiB took half as much system time again.
-  static constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
+  // are written in blocks of 512 KiB, where blocks of 64 KiB took half as much system time
+  // again; larger blocks measured no faster.
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 19;
 
   void WriteThrough(std::string_view text);
   bool WriteAll(std::string_view text);
