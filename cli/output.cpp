@@ -8,18 +8,18 @@
 namespace romcrc {
 
 bool Output::Flush() {
-  const bool written = WriteAll({buffer_.data(), size_});
+  const bool written = WriteAll({buffer_->data(), size_});
   size_ = 0;
   return written;
 }
 
 void Output::WriteThrough(std::string_view text) {
   if (!Flush()) return;
-  if (text.size() >= buffer_.size()) {
+  if (text.size() >= buffer_->size()) {
     WriteAll(text);
     return;
   }
-  std::memcpy(buffer_.data(), text.data(), text.size());
+  std::memcpy(buffer_->data(), text.data(), text.size());
   size_ = text.size();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -18,8 +19,8 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   void Write(std::string_view text) {
-    if (text.size() > buffer_.size() - size_) return WriteThrough(text);
-    std::memcpy(buffer_.data() + size_, text.data(), text.size());
+    if (text.size() > buffer_->size() - size_) return WriteThrough(text);
+    std::memcpy(buffer_->data() + size_, text.data(), text.size());
     size_ += text.size();
   }
   void Put(char c) { Write(std::string_view(&c, 1)); }
@@ -28,8 +29,8 @@ class Output {
   // copied in; what is buffered is written out first where there is less. Nothing else may be
   // written before the line is kept with Keep.
   std::span<char> Room(std::size_t bytes) {
-    if (bytes > buffer_.size() - size_) Flush();
-    return std::span(buffer_).subspan(size_, std::min(bytes, buffer_.size()));
+    if (bytes > buffer_->size() - size_) Flush();
+    return std::span(*buffer_).subspan(size_, std::min(bytes, buffer_->size()));
   }
   void Keep(std::size_t bytes) { size_ += bytes; }
 
@@ -50,7 +51,11 @@ class Output {
   int fd_;
   int error_ = 0;
   std::size_t size_ = 0;
-  std::array<char, kBufferBytes> buffer_;
+  // On the heap, made once: three of these on the stack (the answers, the errors, and a last
+  // error's own) would take 1.5 MiB of it. Left uninitialised, since only what is written is
+  // read.
+  std::unique_ptr<std::array<char, kBufferBytes>> buffer_ =
+      std::make_unique_for_overwrite<std::array<char, kBufferBytes>>();
 };
 
 // Both descriptors lead to the same file, pipe or terminal, so that what is written to one
