@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <orvik/core/decimal_text.h>
 #include <orvik/core/family_names.h>
 #include <orvik/core/rom_code.h>
 #include <orvik/core/rom_code_reader.h>
@@ -23,8 +24,6 @@ constexpr std::string_view kProgram = "romcrc: ";
 constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
-constexpr std::size_t kNumberChars = 20;  // of the largest std::size_t
-static_assert(kNumberChars == std::numeric_limits<std::size_t>::digits10 + 1);
 
 // A line of an answer or its error, in a fixed buffer; longer text is cut. Either its own, or
 // room in an Output, where it is put together in place and kept by KeepIn.
@@ -92,19 +91,11 @@ class AnswerLine {
   std::size_t size_ = 0;
 };
 
-// Into an Output or an AnswerLine, a digit at a time from the end: the numbers here are line
-// and character numbers, a few digits long, where std::to_chars spends more on working out
-// the length first.
+// Into an Output or an AnswerLine.
 template <typename Text>
 void WriteNumber(Text& out, std::size_t number) {
-  constexpr std::size_t kDecimalBase = 10;
-  std::array<char, kNumberChars> digits;
-  std::size_t first = digits.size();
-  do {
-    digits[--first] = static_cast<char>('0' + number % kDecimalBase);
-    number /= kDecimalBase;
-  } while (number != 0);
-  out.Write({digits.data() + first, digits.size() - first});
+  std::array<char, orvik::kMostDecimalDigits> digits;
+  out.Write({digits.data(), orvik::WriteDecimal(number, digits)});
 }
 
 template <typename Text>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 
+#include <orvik/core/decimal_text.h>
 #include <orvik/core/rom_code.h>
 
 namespace orvik {
@@ -19,10 +19,8 @@ TextMessage& TextMessage::Append(std::string_view text) {
 }
 
 TextMessage& TextMessage::Append(std::size_t number) {
-  constexpr std::size_t kDigits = 20;  // of the largest std::size_t
-  std::array<char, kDigits> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-  return Append({digits.data(), static_cast<std::size_t>(end - digits.data())});
+  std::array<char, kMostDecimalDigits> digits;
+  return Append({digits.data(), WriteDecimal(number, digits)});
 }
 
 namespace {

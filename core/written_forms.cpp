@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include <orvik/core/decimal_text.h>
 #include <orvik/core/rom_code_reader.h>
 #include <orvik/core/text_characters.h>
 
@@ -11,7 +12,8 @@ namespace {
 
 constexpr std::string_view kLowerHexDigits = "0123456789abcdef";
 static_assert(kLowerHexDigits.size() == kHexBase);
-constexpr int kDecimalBase = 10;
+
+static_assert(DecimalDigitCount(0xFF) == kMaxDecimalByteDigits);
 
 // The code of every notation's example, without its check byte.
 constexpr std::array<std::uint8_t, kRomCodeDataBytes> kExampleBytes = {0x28, 0x1D, 0x3C, 0x6B,
@@ -142,14 +144,8 @@ WrittenRomCode WriteRomCode(const RomCode& code, std::uint8_t right_check_byte, 
     if (rules.prefix_every_byte) text.Append(kHexPrefix);
     if (rules.decimal) {
       // Without leading zeros, as Python prints a list of ints.
-      std::array<char, kMaxDecimalByteDigits> decimal{};
-      std::size_t first = decimal.size();
-      unsigned rest = item.byte;
-      do {
-        decimal[--first] = static_cast<char>('0' + rest % kDecimalBase);
-        rest /= kDecimalBase;
-      } while (rest != 0);
-      text.Append({decimal.data() + first, decimal.size() - first});
+      std::array<char, kMostDecimalDigits> decimal;
+      text.Append({decimal.data(), WriteDecimal(item.byte, decimal)});
     } else {
       text.Append(digits[item.byte / kHexBase]);
       text.Append(digits[item.byte % kHexBase]);
