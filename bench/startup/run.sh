@@ -10,7 +10,8 @@
 # Where valgrind is installed, the instructions of one offscreen start of each are counted
 # too (callgrind): they move far less with the machine's load than the wall times.
 # The caption shows what any text costs (Qt reads the system's fonts), which Form1 cannot
-# avoid.
+# avoid; the bare window with Qt's SVG module loaded, what loading the module costs, which
+# Form1 links to draw its pictures where the build did not render them.
 # X11 is the display in DISPLAY; without one the script starts a virtual one (Xvfb).
 # Each start waits a moment first, so that it finds the X server idle, as a start from a
 # desktop does: back to back, a start meets the server still busy with the program before
@@ -29,7 +30,8 @@ readonly kPlatforms=(offscreen xcb)
 "$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIK_BUILD_TESTS=OFF \
   -DORVIK_BUILD_BENCHMARKS=ON -DORVIK_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target startup_form1 startup_bare startup_caption start_timer >/dev/null
+cmake --build "$build" --target startup_form1 startup_bare startup_bare_svg startup_caption \
+  start_timer >/dev/null
 
 # Without a display, run again on a virtual one (Xvfb) of its own.
 if [ -z "${DISPLAY:-}" ]; then
@@ -42,10 +44,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The bare window first: the others are measured against it.
-names=("bare QWidget" "one caption" "Form1")
-programs=("$build/bench/startup/startup_bare" "$build/bench/startup/startup_caption"
-  "$build/bench/startup/startup_form1")
-readonly kForm1=2
+names=("bare QWidget" "bare + Qt SVG" "one caption" "Form1")
+programs=("$build/bench/startup/startup_bare" "$build/bench/startup/startup_bare_svg"
+  "$build/bench/startup/startup_caption" "$build/bench/startup/startup_form1")
+readonly kForm1=3
 if [ -n "${FORM1_BEFORE:-}" ]; then
   names+=("Form1 before")
   programs+=("$FORM1_BEFORE")
