@@ -68,6 +68,10 @@ class AnswerLine {
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }
   void Put(char c) { Text({&c, 1}); }
+  std::span<char> Room(std::size_t bytes) {
+    return std::span(chars_).subspan(size_, std::min(bytes, chars_.size() - size_));
+  }
+  void Keep(std::size_t bytes) { size_ += bytes; }
   std::string_view view() const { return {chars_.data(), size_}; }
   // The line made in the room of `out`, kept there.
   void KeepIn(Output& out) const {
@@ -91,9 +95,16 @@ class AnswerLine {
   std::size_t size_ = 0;
 };
 
-// Into an Output or an AnswerLine.
+// Into an Output or an AnswerLine, in its room where it has enough: digits put together in
+// an array of their own would be read back as words from the narrow stores that wrote them,
+// which stalls.
 template <typename Text>
 void WriteNumber(Text& out, std::size_t number) {
+  const std::span<char> room = out.Room(orvik::kMostDecimalDigits);
+  if (room.size() >= orvik::kMostDecimalDigits) {
+    out.Keep(orvik::WriteDecimal(number, room.first<orvik::kMostDecimalDigits>()));
+    return;
+  }
   std::array<char, orvik::kMostDecimalDigits> digits;
   out.Write({digits.data(), orvik::WriteDecimal(number, digits)});
 }
