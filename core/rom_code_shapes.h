@@ -74,8 +74,11 @@ struct Fault {
   TextError Error() const;
 };
 
-// A code as a shape found it.
+// A code as a shape found it. Made new for each code a shape finds (NewCode); not `= default`,
+// so that being made does not clear its room for readings, of which only `count` are read.
 struct ShapeCode {
+  ShapeCode() {}
+
   std::ptrdiff_t first = 0;  // tokens from the cursor to its first one (a check byte before a
   std::ptrdiff_t past = 0;   // label lies behind it); one past its last
   std::array<Reading, 6> readings;
