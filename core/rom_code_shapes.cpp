@@ -656,8 +656,10 @@ Fault RunFault(const Run& run, const RomCodeNotationRecord& record) {
       return *fault;
     }
     const RunItem& item = run.items[n];
-    if (!record.decimal && (first_separator.kind == U'.' || first_separator.kind == U'-') &&
-        run.count > 1 && item.word->digits != kByteDigits) {
+    // A run of one byte has no separator to look at.
+    if (!record.decimal && run.count > 1 &&
+        (first_separator.kind == U'.' || first_separator.kind == U'-') &&
+        item.word->digits != kByteDigits) {
       return {TextFault::kLongByte, FaultWords::kShortByte, item.word->position,
               item.word->character};
     }

@@ -9,7 +9,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-tools-dev qt6
 test_packages=(clang-format libgtest-dev libbenchmark-dev libboost-dev desktop-file-utils appstream
   dpkg-dev file xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev
   qt6-translations-l10n libfuse3-dev pkg-config weston qt6-wayland openbox icewm wmctrl lintian
-  man-db bash-completion zsh)
+  man-db bash-completion zsh valgrind)
 # Only for counting instructions in the benchmarks, which the tests never do.
 bench_packages=(valgrind)
 
