@@ -1387,20 +1387,25 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   }
   // A name or a word of digits is tried first: what a run could make of its first word is
   // only one byte of it.
-  std::optional<ShapeFailure> word_failure;
+  // Not a std::optional: GCC clears the whole of one when it is made empty, and this runs for
+  // every token a code could start at.
+  ShapeFailure word_failure;
+  bool word_failed = false;
   if (IsWord(token)) {
     NameShape name(at, settings, outcome);
     if (name.Match() && outcome.code_count > 0) return outcome;
     if (outcome.failure) {
-      word_failure = std::move(outcome.failure);
+      word_failure = *outcome.failure;
+      word_failed = true;
       outcome.failure.reset();
     }
     DigitsShape digits(at, settings, outcome);
     digits.Match();
     if (outcome.code_count > 0 || outcome.id_without_family) return outcome;
     if (outcome.failure) {
-      if (!word_failure || (outcome.failure->typo && !word_failure->typo)) {
-        word_failure = std::move(outcome.failure);
+      if (!word_failed || (outcome.failure->typo && !word_failure.typo)) {
+        word_failure = *outcome.failure;
+        word_failed = true;
       }
       outcome.failure.reset();
     }
@@ -1411,8 +1416,8 @@ ShapeOutcome MatchShapesAt(const TokenCursor& at, const ShapeSettings& settings)
   }
   if (outcome.code_count > 0) return outcome;
   // The failure that covers most, then the one that broke latest.
-  if (word_failure) {
-    const ShapeFailure& word = *word_failure;
+  if (word_failed) {
+    const ShapeFailure& word = word_failure;
     if (!outcome.failure) {
       outcome.failure = word;
     } else {
