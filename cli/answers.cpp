@@ -20,7 +20,7 @@
 namespace romcrc {
 namespace {
 
-constexpr std::string_view kProgram = "romcrc: ";
+constexpr char kProgram[] = "romcrc: ";
 constexpr char32_t kFirstGraphicAscii = U'!';
 constexpr char32_t kLastGraphicAscii = U'~';
 constexpr int kCodePointDigits = 4;
@@ -233,15 +233,17 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
     err_.Write(AppendUncertain(note.Text(": "), found).Text("\n").view());
   }
   if (found.verdict != orvik::CheckByteVerdict::kWrong) return;
-  err_.Write(kProgram);
-  WritePlace(err_, where);
-  AnswerLine error;
-  err_.Write(error.Text(": check byte ")
-                 .Byte(*code.check_byte)
-                 .Text(" is wrong, the right one is ")
-                 .Byte(crc)
-                 .Text("\n")
-                 .view());
+  // In place as well: put together apart, the line would be read back by its copy as words
+  // from the byte stores that had just written it, which stalls.
+  AnswerLine error(err_);
+  error.Text(kProgram);
+  WritePlace(error, where);
+  error.Text(": check byte ")
+      .Byte(*code.check_byte)
+      .Text(" is wrong, the right one is ")
+      .Byte(crc)
+      .Text("\n")
+      .KeepIn(err_);
   Note(ExitStatus::kWrongCheckByte);
 }
 
