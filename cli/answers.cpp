@@ -232,16 +232,20 @@ void Answers::Answer(const Place& where, const orvik::FoundRomCode& found, bool 
     WritePlace(note, where);
     err_.Write(AppendUncertain(note.Text(": "), found).Text("\n").view());
   }
-  if (found.verdict != orvik::CheckByteVerdict::kWrong) return;
-  // In place as well: put together apart, the line would be read back by its copy as words
-  // from the byte stores that had just written it, which stalls.
+  if (found.verdict == orvik::CheckByteVerdict::kWrong)
+    CheckByteError(where, *code.check_byte, crc);
+}
+
+// In place as well, after its answer: put together apart, the line would be read back by its
+// copy as words from the byte stores that had just written it, which stalls.
+void Answers::CheckByteError(const Place& where, std::uint8_t given, std::uint8_t right) {
   AnswerLine error(err_);
   error.Text(kProgram);
   WritePlace(error, where);
   error.Text(": check byte ")
-      .Byte(*code.check_byte)
+      .Byte(given)
       .Text(" is wrong, the right one is ")
-      .Byte(crc)
+      .Byte(right)
       .Text("\n")
       .KeepIn(err_);
   Note(ExitStatus::kWrongCheckByte);

@@ -71,6 +71,7 @@ class Answers {
 
  private:
   void Answer(const Place& where, const orvik::FoundRomCode& found, bool say_where);
+  void CheckByteError(const Place& where, std::uint8_t given, std::uint8_t right);
   void TwoCodes(const Place& where, const orvik::NotOneRomCode& two);
   void NotUtf8(const Place& where, const orvik::Utf8Fault& fault);
   void Complain(const Place* where, std::string_view message);
