@@ -4,7 +4,6 @@
 #include <array>
 #include <cassert>
 #include <cstring>
-#include <limits>
 #include <span>
 #include <variant>
 
