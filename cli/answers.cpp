@@ -104,8 +104,7 @@ void WriteNumber(Text& out, std::size_t number) {
     out.Keep(orvik::WriteDecimal(number, room.first<orvik::kMostDecimalDigits>()));
     return;
   }
-  std::array<char, orvik::kMostDecimalDigits> digits;
-  out.Write({digits.data(), orvik::WriteDecimal(number, digits)});
+  out.Write(orvik::DecimalText(number).view());
 }
 
 template <typename Text>

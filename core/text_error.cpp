@@ -19,8 +19,7 @@ TextMessage& TextMessage::Append(std::string_view text) {
 }
 
 TextMessage& TextMessage::Append(std::size_t number) {
-  std::array<char, kMostDecimalDigits> digits;
-  return Append({digits.data(), WriteDecimal(number, digits)});
+  return Append(DecimalText(number).view());
 }
 
 namespace {

@@ -144,8 +144,7 @@ WrittenRomCode WriteRomCode(const RomCode& code, std::uint8_t right_check_byte, 
     if (rules.prefix_every_byte) text.Append(kHexPrefix);
     if (rules.decimal) {
       // Without leading zeros, as Python prints a list of ints.
-      std::array<char, kMostDecimalDigits> decimal;
-      text.Append({decimal.data(), WriteDecimal(item.byte, decimal)});
+      text.Append(DecimalText(item.byte).view());
     } else {
       text.Append(digits[item.byte / kHexBase]);
       text.Append(digits[item.byte % kHexBase]);

@@ -39,6 +39,7 @@ TEST(DecimalText, WritesWhatToCharsWrites) {
     const std::size_t length = orvik::WriteDecimal(number, digits);
     EXPECT_EQ(std::string_view(digits.data(), length), Reference(number));
     EXPECT_EQ(orvik::DecimalDigitCount(number), length);
+    EXPECT_EQ(orvik::DecimalText(number).view(), Reference(number));
   }
   // Every line and character number a few pages of text have, each digit in each place.
   for (std::uint64_t number = 0; number < 100'000; ++number) {

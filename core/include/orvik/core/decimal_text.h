@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 
 namespace orvik {
 
@@ -74,5 +75,17 @@ constexpr std::size_t WriteDecimal(std::uint64_t number, std::span<char, kMostDe
   }
   return length;
 }
+
+// The same digits in room of their own, for text put together by appending.
+class DecimalText {
+ public:
+  constexpr explicit DecimalText(std::uint64_t number) : size_(WriteDecimal(number, chars_)) {}
+  // Valid while the text is: keep the text, not a temporary's view.
+  constexpr std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, kMostDecimalDigits> chars_;
+  std::size_t size_;
+};
 
 }  // namespace orvik
