@@ -131,10 +131,10 @@ void AnswerArguments(Arguments codes, std::size_t first, Answers& answers) {
   if (IsSpreadCode(codes)) {
     std::string joined;
     for (std::string_view byte : codes) joined.append(joined.empty() ? "" : " ").append(byte);
-    return answers.Code({"arguments", first, first + codes.size() - 1}, joined);
+    return answers.Code({Source::kArgument, first, first + codes.size() - 1}, joined);
   }
   for (std::size_t i = 0; i < codes.size() && !answers.Broken(); ++i) {
-    answers.Code({"argument", first + i}, codes[i]);
+    answers.Code({Source::kArgument, first + i}, codes[i]);
   }
 }
 
@@ -145,7 +145,7 @@ void AnswerLines(int fd, Answers& answers) {
   LineReader reader(fd, kMaxLineBytes, [&answers] { answers.Flush(); });
   std::size_t number = 0;
   while (const auto line = reader.Next()) {
-    const Place where{"line", ++number};
+    const Place where{Source::kLine, ++number};
     std::string_view bytes = line->bytes;
     if (number == 1 && bytes.starts_with(kByteOrderMark)) {
       bytes.remove_prefix(kByteOrderMark.size());
@@ -167,7 +167,7 @@ void AnswerLines(int fd, Answers& answers) {
 void AnswerData(Arguments hex, std::size_t first, Answers& answers) {
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < hex.size(); ++i) {
-    const Place where{"argument", first + i};
+    const Place where{Source::kArgument, first + i};
     const auto text = answers.Decode(where, hex[i]);
     if (!text) continue;
     auto read = orvik::ReadHexBytes(*text);

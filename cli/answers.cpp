@@ -66,7 +66,11 @@ class AnswerLine {
   }
   // Output's own words, so that a place is written the same way into either.
   void Write(std::string_view text) { Text(text); }
-  void Put(char c) { Text({&c, 1}); }
+  template <std::size_t kSize>
+  void Write(const char (&literal)[kSize]) {
+    Text(literal);
+  }
+  void Put(char c) { Exactly<1>(&c); }
   std::span<char> Room(std::size_t bytes) {
     return std::span(chars_).subspan(size_, std::min(bytes, chars_.size() - size_));
   }
@@ -109,8 +113,20 @@ void WriteNumber(Text& out, std::size_t number) {
 
 template <typename Text>
 void WritePlace(Text& out, const Place& where) {
-  out.Write(where.kind);
-  out.Put(' ');
+  // Each a literal, copied as the characters it is: a name looked up would be copied as a
+  // length known only at run time.
+  switch (where.source) {
+    case Source::kLine:
+      out.Write("line ");
+      break;
+    case Source::kArgument:
+      if (where.last != 0) {
+        out.Write("arguments ");
+      } else {
+        out.Write("argument ");
+      }
+      break;
+  }
   WriteNumber(out, where.number);
   if (where.last != 0) {
     out.Put('-');

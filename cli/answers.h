@@ -22,10 +22,13 @@ enum class ExitStatus {
   kUnreadable = 2,  // some input could not be read, or the answers could not be written
 };
 
+// What an input is: a line read, or an argument of the command line.
+enum class Source : std::uint8_t { kLine, kArgument };
+
 // Where an input came from, for the errors: "argument 2", "arguments 1-8", "line 5",
 // "line 5, character 12".
 struct Place {
-  std::string_view kind;
+  Source source = Source::kLine;
   std::size_t number = 0;     // counted from 1
   std::size_t last = 0;       // of a range of arguments, else 0
   std::size_t character = 0;  // counted from 1, or 0 for the whole

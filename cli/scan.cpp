@@ -23,7 +23,7 @@ void ScanLines(int fd, Answers& answers) {
   std::size_t number = 1;
   LineScanner scanner(answers.find_options(),
                       [&answers, &number](std::size_t character, const orvik::FoundRomCode& found) {
-                        answers.Found({"line", number, 0, character}, found);
+                        answers.Found({Source::kLine, number, 0, character}, found);
                         return !answers.Broken();
                       });
   // A terminal's lines are answered one by one, as they are typed.
