@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the start-up benchmark in release mode and starts the calculator (Form1), a bare
 # QWidget of the same size and that window with one caption, each ending once its first
-# paint has reached the display (Qt's teardown is no part of a start: quit_after_first_paint.h),
-# on two platforms: offscreen (no X server's cost to hide the window's own) and X11.
+# paint has reached the display (Qt's teardown is no part of a start; see
+# quit_after_first_paint.h), on two platforms: offscreen (no X server's cost to hide the
+# window's own) and X11.
 # start_timer starts each program itself (fork, exec, wait4: no shell or time(1) between),
 # the programs of a platform interleaved, and gives the median wall time and peak memory
 # (RSS) of each, and the medians of their ratios to the bare window's in the same round,
@@ -11,8 +12,8 @@
 # Where valgrind is installed, the instructions of one offscreen start of each are counted
 # too (callgrind): they move far less with the machine's load than the wall times.
 # The caption shows what any text costs (Qt reads the system's fonts: fontconfig's start),
-# which Form1 cannot avoid; the bare window with Qt's SVG module loaded, what loading the module costs, which
-# Form1 links to draw its pictures where the build did not render them.
+# which Form1 cannot avoid; the bare window with Qt's SVG module loaded, what loading the
+# module costs, which Form1 links to draw its pictures where the build did not render them.
 # X11 is the display in DISPLAY; without one the script starts a virtual one (Xvfb).
 # Each start waits a moment first, so that it finds the X server idle, as a start from a
 # desktop does: back to back, a start meets the server still busy with the program before
