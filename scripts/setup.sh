@@ -10,12 +10,11 @@ test_packages=(clang-format libgtest-dev libbenchmark-dev libboost-dev desktop-f
   dpkg-dev file xvfb x11-utils xdotool time owserver ow-shell clang libclang-rt-14-dev
   qt6-translations-l10n libfuse3-dev pkg-config weston qt6-wayland openbox icewm wmctrl lintian
   man-db bash-completion zsh valgrind)
-# The benchmarks need what the tests need, valgrind among it, which counts their instructions.
 
 case "${1:-}" in
   run) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  bench) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  # The benchmarks need what the tests need: valgrind, among it, counts their instructions.
+  test | bench) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

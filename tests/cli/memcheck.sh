@@ -10,7 +10,7 @@ readonly kFoundErrors=99
 valgrind=$1 romcrc=$2 corpus=$3
 
 input=$(mktemp)
-trap 'rm -f "$input"' EXIT
+trap 'rm -f "$input" "$input.errors"' EXIT
 cat "$corpus"/* >"$input"
 cat >>"$input" <<'LINES'
 [    5.120000] w1_master_driver w1_bus_master1: Attaching one wire slave 28.2e2bb8569d80 crc 39
@@ -31,6 +31,5 @@ for mode in "" --scan --to=python --to=owfs; do
     grep '^==' "$input.errors" >&2 || true
     failed=1
   fi
-  rm -f "$input.errors"
 done
 exit "$failed"
